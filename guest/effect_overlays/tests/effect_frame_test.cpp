@@ -130,7 +130,7 @@ TEST_F(EffectFrame, TheEndRequestIsTakenOnce) {
 TEST_F(EffectFrame, AKindWithoutARowReadsTheLastRow) {
   const struct {
     int32_t kind, row;
-  } cases[] = {{0, 0}, {2, 2}, {3, 3}, {4, 3}, {0xFFFF, 3}, {-1, 3}, {INT32_MIN, 3}, {INT32_MAX, 3}};
+  } cases[] = {{0, 0}, {2, 2}, {3, 3}, {4, 3}, {0xFFFF, 3}, {-1, 3}, {INT32_MIN, 3}, {INT32_MAX, 3}, {100000, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     EXPECT_EQ(kind_row(rdram, data::landing_dust_sequences, c.kind).address(),

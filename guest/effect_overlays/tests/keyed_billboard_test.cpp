@@ -31,7 +31,7 @@ class KeyedBillboard : public testing::EffectTest {
     EffectTest::SetUp();
     place_overlay(kKeyedBillboardEffectId, kKeyedBillboardSection.value, 0xE0040000, call::effect_20_main.address);
     for (uint8_t k = 0; k < 4; ++k) {
-      const guest::addr_t row = kEffect20KindTable + 16u * k;
+      const guest::addr_t row = effect_20_kinds(rdram, k).address();
       overlay_bytes(
           row, {static_cast<uint8_t>(0x10 + k), static_cast<uint8_t>(0x20 + k), static_cast<uint8_t>(0x30 + k),
                 static_cast<uint8_t>(0x40 + k), static_cast<uint8_t>(0x50 + k), static_cast<uint8_t>(0x60 + k),
@@ -68,10 +68,10 @@ class KeyedBillboard : public testing::EffectTest {
   Effect20Data record(EffectObject effect) const { return effect_part<Effect20Data>(rdram, effect, 0); }
 };
 
-// A kind of 4 or more takes row 3; the size is the row's base times the factor times
-// 0.5; the word given receives the instance, and none given is fine.
+// A kind of 4 or more, or below 0, takes row 3; the size is the row's base times the
+// factor times 0.5; the word given receives the instance, and none given is fine.
 TEST_F(KeyedBillboard, TheKindsRowSizesTheBillboardAndTheOwnerGetsIt) {
-  const struct { int32_t kind, row; } cases[] = {{0, 0}, {3, 3}, {7, 3}};
+  const struct { int32_t kind, row; } cases[] = {{0, 0}, {3, 3}, {7, 3}, {-1, 3}, {100000, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     const EffectObject effect = spawn(c.kind, 0.0f);

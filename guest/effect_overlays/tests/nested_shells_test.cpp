@@ -216,14 +216,20 @@ TEST_F(NestedShells, TheDrawCallsTheShellListTwiceCullingEachSideInTurn) {
   EXPECT_NEAR(one.element(3, 0), 0.0f, 1e-3f);
 }
 
-TEST_F(NestedShells, AKindPastTheTableCallsNoSetUpList) {
-  const EffectObject effect = spawn(4);
-  data::display_list_head(rdram) = testing::kEffectList;
-  data::matrix_slot_count(rdram) = 0;
-  call::effect_68_appendGfx(rdram, effect);
-  const std::vector<gbi::Command> list = commands();
-  ASSERT_GE(list.size(), 3u);
-  EXPECT_EQ(list[2], (gbi::Command{0xDA380000, matrix_slot(0)}));
+// A kind past the table of four (up to the largest its halfword holds) calls the last
+// kind's set-up list.
+TEST_F(NestedShells, AKindPastTheTableCallsTheLastKindsSetUpList) {
+  for (const int32_t kind : {4, 0xFFFF}) {
+    SCOPED_TRACE(kind);
+    const EffectObject effect = spawn(kind);
+    data::display_list_head(rdram) = testing::kEffectList;
+    data::matrix_slot_count(rdram) = 0;
+    call::effect_68_appendGfx(rdram, effect);
+    const std::vector<gbi::Command> list = commands();
+    ASSERT_GE(list.size(), 4u);
+    EXPECT_EQ(list[2], (gbi::Command{0xDE000000, kSetupLists[3]}));
+    EXPECT_EQ(list[3], (gbi::Command{0xDA380000, matrix_slot(0)}));
+  }
 }
 
 TEST_F(NestedShells, TheWorldPassDrawsItAfterItsFirstUpdate) {

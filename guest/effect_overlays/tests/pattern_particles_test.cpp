@@ -143,6 +143,20 @@ TEST_F(PatternParticles, TheEntryLaysThePatternOutFromItsBottomRow) {
   }
 }
 
+// A kind without a pattern lays out the last kind's, which has no characters: no
+// particle, and no draw for one. The bytes either side of the patterns are not empty.
+TEST_F(PatternParticles, AKindWithoutAPatternLaysOutTheLastKinds) {
+  for (const int32_t kind : {kPatternKinds, -1, 100000, INT32_MAX}) {
+    SCOPED_TRACE(kind);
+    testing::rand_asked().clear();
+    const EffectObject effect = spawn(kind, 0.0f);
+    for (int32_t i = 1; i <= kPatternParticles; ++i)
+      ASSERT_EQ(part(effect, i).life(), -1) << i;
+    EXPECT_TRUE(testing::rand_asked().empty());
+    fxlib::destroy_instance(rdram, effect);
+  }
+}
+
 TEST_F(PatternParticles, AFullPatternUsesItsFirstHundredCharacters) {
   const EffectObject effect = spawn(1, 0.0f);
   EXPECT_EQ(testing::rand_asked().size(), 400u);

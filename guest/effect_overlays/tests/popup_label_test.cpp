@@ -11,6 +11,7 @@
 
 #include "calls/effect_overlays.h"
 #include "effect_fixture.h"
+#include "effect_overlays/effect_library.h"
 #include "effect_overlays/popup_label.h"
 #include "game_data/effect_spawn.h"
 
@@ -284,6 +285,37 @@ TEST_F(PopupLabel, TheInterfacePassDrawsAScreenLabelClippedAtTheScreensEdges) {
         {0xE7000000, 0},
     };
     EXPECT_EQ(draw_ui(expected.size()), expected);
+  }
+}
+
+// A kind without a row takes the last: a screen kind past the colour table draws in the
+// last row's colours (row 5: 0x16, 0x27, 0x38 and 0x49, 0x5A, 0x6B), and a negative
+// kind's label (its remainder, negative) calls the last label's lists.
+TEST_F(PopupLabel, AKindWithoutARowDrawsWithTheLastRow) {
+  const struct {
+    int32_t kind;
+    std::vector<gbi::Command> drawn;
+  } cases[] = {
+      {kPopupLabelKinds,
+       {{0xFA000000, 0x162738FF}, {0xFB000000, 0x495A6B00}, {0xDE000000, kFirstLists[kPopupLabelKinds % 5]}}},
+      {100000, {{0xFA000000, 0x162738FF}, {0xFB000000, 0x495A6B00}, {0xDE000000, kFirstLists[0]}}},
+      {-3, {{0xFA000000, 0xFFFFFFFF}, {0xDE000000, kFirstLists[4]}, {0xDE000000, kSecondLists[4]}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const EffectObject effect = spawn(c.kind, 0.0f, 0);
+    step(1);
+    data::display_list_head(rdram) = testing::kEffectList;
+    data::matrix_slot_count(rdram) = 0;
+    call::effect_48_appendGfx(rdram, effect);
+    std::vector<gbi::Command> drawn;
+    for (const gbi::Command& command : commands()) {
+      const uint32_t op = command.w0 >> 24;
+      if (op == 0xFA || op == 0xFB || (op == 0xDE && (command.w1 & 0xFFFFF000) == 0x09000000))
+        drawn.push_back(command);
+    }
+    EXPECT_EQ(drawn, c.drawn);
+    fxlib::destroy_instance(rdram, effect);
   }
 }
 

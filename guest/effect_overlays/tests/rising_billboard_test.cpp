@@ -137,11 +137,11 @@ TEST_F(RisingBillboard, OneFrameDecoded) {
   EXPECT_EQ(entry.draw_function(), call::effect_4b_appendGfx.address);
 }
 
-// Each type of the table calls its own list; a type outside it calls none of its own.
+// Each type of the table calls its own list; a type outside it calls the last type's.
 TEST_F(RisingBillboard, TheTypePicksTheImage) {
   const EffectObject effect = spawn(0, 0.5f, 10);
   const Effect4BData s = billboard(effect);
-  for (int32_t type = -1; type <= kRisingBillboardImages; ++type) {
+  for (const int32_t type : {0, 1, 2, 3, kRisingBillboardImages, -1, 100000}) {
     SCOPED_TRACE(type);
     s.type() = type;
     data::display_list_head(rdram) = testing::kEffectList;
@@ -149,11 +149,9 @@ TEST_F(RisingBillboard, TheTypePicksTheImage) {
     call::effect_4b_appendGfx(rdram, effect);
     const std::vector<gbi::Command> list = commands();
     const bool known = type >= 0 && type < kRisingBillboardImages;
-    ASSERT_EQ(list.size(), known ? 7u : 6u);
-    if (known) {
-      EXPECT_EQ(list[3], (gbi::Command{0xDE000000, kImageLists[type]}));
-    }
-    EXPECT_EQ(list[list.size() - 3], (gbi::Command{0xDE000000, 0x09001508}));
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list[3], (gbi::Command{0xDE000000, kImageLists[known ? type : kRisingBillboardImages - 1]}));
+    EXPECT_EQ(list[4], (gbi::Command{0xDE000000, 0x09001508}));
   }
 }
 

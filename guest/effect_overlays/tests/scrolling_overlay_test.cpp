@@ -27,11 +27,12 @@ using guest::addr_t;
 
 uint32_t shape_list(int32_t kind) { return 0x09000100 + 0x10 * static_cast<uint32_t>(kind); }
 uint32_t setup_list(int32_t kind) { return 0x09000200 + 0x10 * static_cast<uint32_t>(kind); }
-// A negative kind reads its lists from the words before each table: the word before the
-// shapes', and the last of the shapes' before the set-ups'.
+// A kind without a row of the tables (a negative one) draws with the last kind's lists,
+// never the word before a table.
+constexpr int32_t kLastKind = kScrollingOverlayLists - 1;
 constexpr uint32_t kWordBeforeShapes = 0x09000F00;
-uint32_t drawn_shape(int32_t kind) { return kind < 0 ? kWordBeforeShapes : shape_list(kind); }
-uint32_t drawn_setup(int32_t kind) { return kind < 0 ? shape_list(5) : setup_list(kind); }
+uint32_t drawn_shape(int32_t kind) { return shape_list(kind < 0 ? kLastKind : kind); }
+uint32_t drawn_setup(int32_t kind) { return setup_list(kind < 0 ? kLastKind : kind); }
 constexpr float kX = 40.0f, kY = -30.0f, kZ = 12.0f;
 
 // The companions' catalogue entries: their code lies nowhere in this program.
@@ -53,7 +54,7 @@ class ScrollingOverlay : public testing::EffectTest {
       overlay_word(data::scrolling_overlay_shape_lists.address + 4 * static_cast<uint32_t>(k), shape_list(k));
       overlay_word(data::scrolling_overlay_setup_lists.address + 4 * static_cast<uint32_t>(k), setup_list(k));
     }
-    overlay_word(data::scrolling_overlay_shape_lists.address - 4, kWordBeforeShapes);
+    overlay_word(data::scrolling_overlay_shape_lists.address - 4, kWordBeforeShapes);  // no kind's
     for (const Companion& c : kCompanions)
       catalogue(c.id, c.link, kCompanionRom, testing::kOverlaySize, kCompanionGraphicsRom);
     cameras(rdram, 0).screen_width() = 320;

@@ -38,7 +38,7 @@ class SparkleConstellation : public testing::EffectTest {
     // Kind 0: no entries; kind 1: three; kind 2: a count below 1.
     const uint32_t tables[6] = {kEntries, 0, kEntries, 3, kEntries, 0xFFFFFFFF};
     for (uint32_t k = 0; k < 6; ++k)
-      overlay_word(data::sparkle_constellation_tables.address + 4 * k, tables[k]);
+      overlay_word(sparkle_constellation_shapes.address + 4 * k, tables[k]);
     std::vector<uint8_t> bytes;
     for (const auto& e : kEntryBytes)
       for (int8_t b : e)
@@ -77,9 +77,7 @@ class SparkleConstellation : public testing::EffectTest {
 };
 
 TEST_F(SparkleConstellation, TheEntryFillsTheRecordAndHidesTheTrail) {
-  const struct {
-    int32_t kind, duration, life;
-  } cases[] = {{0, 10, 42}, {1, 1, 33}, {2, 0, 1000}, {1, -5, 1000}};
+  const struct { int32_t kind, duration, life; } cases[] = {{0, 10, 42}, {1, 1, 33}, {2, 0, 1000}, {1, -5, 1000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.duration);
     const EffectObject effect = spawn(c.kind, 1.0f, -2.0f, 0.5f, 3.0f, c.duration, 10.0f, 20.0f, 30.0f);

@@ -151,16 +151,18 @@ TEST_F(TableAnimatedPuff, ARenderQueuesItsDrawMarkedForTheMirror) {
 }
 
 // The row 30 kind + min(age, 29); the image position p gives v = 5 p / 256, the image
-// trunc(v) and the blend the fraction in 256ths.
+// trunc(v) and the blend the fraction in 256ths. A kind without rows plays the last
+// kind's, its set-up and image lists too.
 TEST_F(TableAnimatedPuff, TheDrawPlaysTheRowOfItsKindAndAgeAndBlendsTowardsTheNextImage) {
   const struct {
-    int32_t kind, age, frame, image;
+    int32_t kind, drawn, age, frame, image;
     uint32_t blend;
   } cases[] = {
-      {1, 35, 29, 4, 141},  // position 233: v 4.55078125, the last image's single texel
-      {0, 3, 3, 0, 120},    // position 24: v 0.46875
-      {2, 10, 10, 1, 154},  // position 82: v 1.6015625
-      {1, 29, 29, 4, 141},
+      {1, 1, 35, 29, 4, 141},  // position 233: v 4.55078125, the last image's single texel
+      {0, 0, 3, 3, 0, 120},    // position 24: v 0.46875
+      {2, 2, 10, 10, 1, 154},  // position 82: v 1.6015625
+      {1, 1, 29, 29, 4, 141},  {kTableAnimatedPuffKinds, 2, 10, 10, 1, 154},
+      {-1, 2, 10, 10, 1, 154}, {100000, 2, 10, 10, 1, 154},
   };
   const EffectObject effect = spawn(0, 30);
   const Effect6fPart p = part(effect);
@@ -171,7 +173,7 @@ TEST_F(TableAnimatedPuff, TheDrawPlaysTheRowOfItsKindAndAgeAndBlendsTowardsTheNe
   p.env_rgb(1) = 0x9A;
   p.env_rgb(2) = 0xBC;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.age);
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", age " << c.age);
     p.kind() = c.kind;
     p.age() = c.age;
     data::display_list_head(rdram) = testing::kEffectList;
@@ -182,11 +184,11 @@ TEST_F(TableAnimatedPuff, TheDrawPlaysTheRowOfItsKindAndAgeAndBlendsTowardsTheNe
     expected.push_back({0xDA380001, kFacing});
     expected.push_back({0xFA000000, 0x1234567F});  // alpha 255 at half: 127
     expected.push_back({0xE3001A01, 0x20});
-    expected.push_back({0xDE000000, setup_list(c.kind)});
+    expected.push_back({0xDE000000, setup_list(c.drawn)});
     expected.push_back({0xDA380000, matrix_slot(1)});
     expected.push_back({0xF2000000, c.image == 4 ? 0x01000000u : 0x0107C1FCu});
     expected.push_back({0xFB000000, 0x789ABC00 | c.blend});
-    expected.push_back({0xDE000000, image_list(5 * c.kind + c.image)});
+    expected.push_back({0xDE000000, image_list(5 * c.drawn + c.image)});
     expected.push_back({0xD8380002, 0x40});
     expected.push_back({0xD8380002, 0x40});
     expected.push_back({0xE3001A01, 0x30});
@@ -200,12 +202,12 @@ TEST_F(TableAnimatedPuff, TheDrawPlaysTheRowOfItsKindAndAgeAndBlendsTowardsTheNe
     EXPECT_EQ(place.element(3, 2), kZ);
     // The row's placement: rolled by -roll about z, sized in hundredths, moved sideways.
     const FixedMatrix row(rdram, matrix_slot(1));
-    const float size = static_cast<float>(size_of(c.kind, c.frame) * 0.01);
-    const double roll = -roll_of(c.kind, c.frame) * 3.14159265358979 / 180.0;
+    const float size = static_cast<float>(size_of(c.drawn, c.frame) * 0.01);
+    const double roll = -roll_of(c.drawn, c.frame) * 3.14159265358979 / 180.0;
     EXPECT_NEAR(row.element(0, 0), size * std::cos(roll), 2e-3f);
     EXPECT_NEAR(std::fabs(row.element(0, 1)), std::fabs(size * std::sin(roll)), 2e-3f);
     EXPECT_NEAR(row.element(2, 2), size, 2e-3f);
-    EXPECT_NEAR(row.element(3, 0), static_cast<float>(offset_of(c.kind, c.frame)), 1e-3f);
+    EXPECT_NEAR(row.element(3, 0), static_cast<float>(offset_of(c.drawn, c.frame)), 1e-3f);
     EXPECT_NEAR(row.element(3, 1), 0.0f, 1e-3f);
   }
 }

@@ -263,8 +263,14 @@ TEST_F(TumblingDrop, OneFrameDecoded) {
     EXPECT_EQ(list[3], (gbi::Command{0xFA000000, c.colour}));
     EXPECT_EQ(list[4], (gbi::Command{0xE200001C, c.mode}));
   }
-  s.type() = kTumblingDropTypes;
-  EXPECT_EQ(draw_alone(effect).size(), 8u) << "past the table: no object list";
+  // A type past the table, or below it, calls the last type's object list.
+  for (const int32_t type : {kTumblingDropTypes, -1, 100000}) {
+    SCOPED_TRACE(type);
+    s.type() = type;
+    const std::vector<gbi::Command> list = draw_alone(effect);
+    ASSERT_EQ(list.size(), 9u);
+    EXPECT_EQ(list[6], (gbi::Command{0xDE000000, kLists[kTumblingDropTypes - 1]}));
+  }
 
   const struct {
     float z;

@@ -50,15 +50,11 @@ struct Effect20Kind : guest::Record<Effect20Kind, 16> {
 };
 
 // The overlay's data, as its image brings it; the frame stamp is written by the draw.
-inline constexpr guest::addr_t kEffect20KindTable = 0xE0040840;
+inline constexpr guest::GlobalRecordArray<Effect20Kind, kKeyedBillboardKinds> effect_20_kinds{0xE0040840};
 GUEST_DATA(kKeyedBillboardSection, 0xE0040880, effect_20_frame_stamp, guest::Global<uint32_t>)
 GUEST_DATA(kKeyedBillboardSection, 0xE0040890, effect_20_size_scale, guest::Global<double>)
 GUEST_DATA(kKeyedBillboardSection, 0xE0040898, effect_20_near_window, guest::Global<double>)  // the upper bound of w
 GUEST_DATA(kKeyedBillboardSection, 0xE00408A0, effect_20_far_window, guest::Global<double>)   // the lower bound of w
-
-inline Effect20Kind effect_20_kind(guest::Rdram rdram, int32_t kind) {
-  return Effect20Kind(rdram, kEffect20KindTable + Effect20Kind::kSize * static_cast<uint32_t>(kind));
-}
 
 // (kind, x, y, z, size factor, the word that receives the instance or 0)
 void effect_20_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, float size, guest::addr_t out);

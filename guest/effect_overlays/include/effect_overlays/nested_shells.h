@@ -23,7 +23,6 @@ namespace game {
 GUEST_SECTION(kNestedShellsSection, 125);
 
 inline constexpr int32_t kNestedShellsEffectId = 0x68;
-inline constexpr int32_t kNestedShellsKinds = 4;
 
 // Part 0 is the burst's header, the others its shells.
 struct Effect68Part : guest::Record<Effect68Part, 88> {

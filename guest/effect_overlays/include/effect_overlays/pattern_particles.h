@@ -49,6 +49,8 @@ struct Effect84Part : guest::Record<Effect84Part, 44> {
 GUEST_DATA(kPatternParticlesSection, 0xE01248A0, pattern_particles_picture_lists, guest::GlobalArray<uint32_t, 8>)
 // The patterns, 256 bytes a kind, row 0 at the top.
 GUEST_DATA(kPatternParticlesSection, 0xE01248C0, pattern_particles_patterns, guest::GlobalArray<int8_t, 768>)
+inline constexpr int32_t kPatternKinds =
+    static_cast<int32_t>(decltype(data::pattern_particles_patterns)::kCount) / (kPatternSide * kPatternSide);
 GUEST_DATA(kPatternParticlesSection, 0xE0124BC0, pattern_particles_colours, guest::GlobalArray<uint8_t, 36>)
 GUEST_DATA(kPatternParticlesSection, 0xE0124BE4, pattern_particles_size_curve, guest::GlobalArray<uint8_t, 25>)
 GUEST_DATA(kPatternParticlesSection, 0xE0124C00, pattern_particles_jitter, guest::Global<double>)

@@ -55,6 +55,10 @@ GUEST_DATA(kPopupLabelSection, 0xE0090A54, popup_label_second_lists, guest::Glob
 GUEST_DATA(kPopupLabelSection, 0xE0090A68, popup_label_opening_scales, guest::GlobalArray<uint8_t, 8>)
 GUEST_DATA(kPopupLabelSection, 0xE0090A70, popup_label_second_scales, guest::GlobalArray<uint8_t, 7>)
 GUEST_DATA(kPopupLabelSection, 0xE0090A78, popup_label_screen_colours, guest::GlobalArray<uint8_t, 36>)
+// A row of colours a screen kind; the kinds past the world's and the screen's have none.
+inline constexpr int32_t kPopupLabelScreenColourRows =
+    static_cast<int32_t>(decltype(data::popup_label_screen_colours)::kCount) / kPopupLabelColourRowBytes;
+inline constexpr int32_t kPopupLabelKinds = kPopupLabelScreenKinds + kPopupLabelScreenColourRows;
 GUEST_DATA(kPopupLabelSection, 0xE0090AA0, popup_label_opening_scale,
            guest::Global<double>)  // a step to the label's scale
 GUEST_DATA(kPopupLabelSection, 0xE0090AA8, popup_label_second_scale, guest::Global<double>)

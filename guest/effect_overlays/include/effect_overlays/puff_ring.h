@@ -19,7 +19,6 @@ namespace game {
 GUEST_SECTION(kPuffRingSection, 51);
 
 inline constexpr int32_t kPuffRingEffectId = 0x1D;
-inline constexpr int32_t kPuffRingKinds = 3;
 
 // One 52-byte part. Part 0 is the ring's header; the others are the puffs.
 struct Effect1DData : guest::Record<Effect1DData, 52> {

@@ -41,7 +41,7 @@ struct Effect77Part : guest::Record<Effect77Part, 176> {
   GUEST_ARRAY(int32_t, rgb, 0x24, 3);  // low bytes drawn
   GUEST_FIELD(int32_t, alpha, 0x30);
   GUEST_ARRAY(int32_t, second_rgba, 0x34, 4);  // kept for the effect's owner
-  GUEST_FIELD(float, size, 0x44);             // of the constellation
+  GUEST_FIELD(float, size, 0x44);              // of the constellation
   GUEST_FIELD(float, target_size, 0x48);
   GUEST_FIELD(int32_t, phase, 0x4C);
   GUEST_ARRAY(float, trail_x, 0x50, 4);
@@ -58,8 +58,13 @@ inline constexpr uint32_t kSparkleEntrySize = 3;
 // The overlay's data, as its image brings it.
 GUEST_DATA(kSparkleConstellationSection, 0xE010ACCC, sparkle_constellation_lists,
            guest::GlobalArray<uint32_t, 3>)  // by kind, in segment 9
-// By kind: the entries' address and their count.
-GUEST_DATA(kSparkleConstellationSection, 0xE010AF68, sparkle_constellation_tables, guest::GlobalArray<uint32_t, 6>)
+// A kind's constellation: its entries' address and their count.
+struct SparkleConstellationShape : guest::Record<SparkleConstellationShape, 8> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, entries, 0x00);
+  GUEST_FIELD(int32_t, count, 0x04);
+};
+inline constexpr guest::GlobalRecordArray<SparkleConstellationShape, 3> sparkle_constellation_shapes{0xE010AF68};
 // Shared by every instance: the frame step last reported and the brightest alpha since.
 GUEST_DATA(kSparkleConstellationSection, 0xE010AF80, sparkle_constellation_reported_step, guest::Global<int32_t>)
 GUEST_DATA(kSparkleConstellationSection, 0xE010AF84, sparkle_constellation_brightest, guest::Global<int32_t>)

@@ -147,9 +147,9 @@ GUEST_FUNCTION(kTrailingScreenPatchSection, 0xE00A2234, effect_51_empty)
 void effect_51_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const Effect51Data p = patch_of(rdram, effect);
   const int32_t kind = p.kind();
-  const Effect51Look look = effect_51_looks(rdram, kind);
+  const Effect51Look look = kind_row(rdram, effect_51_looks, kind);
   open_effect_gfx(rdram, effect);
-  gfx_append(rdram, gbi::call_list(data::effect_51_kind_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_51_kind_lists, kind)));
 
   float screen_x[kTrailingScreenPatchSlots], screen_y[kTrailingScreenPatchSlots];
   int32_t shown[kTrailingScreenPatchSlots];

@@ -128,7 +128,7 @@ void effect_55_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const uint32_t grey = static_cast<uint32_t>(d.fade_level()) & 0xFF;
   gfx_append(rdram, gbi::set_prim_color(grey << 24 | grey << 16 | grey << 8 | 0xFF));
   gfx_append(rdram, gbi::call_list(kWanderingFlyerSetupList));
-  gfx_append(rdram, gbi::call_list(data::wandering_flyer_lists(rdram, d.kind())));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::wandering_flyer_lists, d.kind())));
   const uint32_t block = kWanderingFlyerVertices + 16u * kWanderingFlyerFrameVertices * static_cast<uint32_t>(phase);
   gfx_append(rdram, gbi::vertex(block, kWanderingFlyerFrameVertices, 0));
   gfx_append(rdram, gbi::call_list(kWanderingFlyerTriangles));

@@ -50,7 +50,7 @@ EffectObject effect_56_main(guest::Rdram rdram, int32_t kind, float x, float y, 
   d.scale() = scale;
   d.life() = life;
   d.age() = 0;
-  const SignedBadgeKind row = signed_badge_kinds(rdram, kind);
+  const SignedBadgeKind row = kind_row(rdram, signed_badge_kinds, kind);
   d.mode() = row.mode();
   d.number() = row.number();
   d.alpha() = 255;

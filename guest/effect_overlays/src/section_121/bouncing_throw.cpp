@@ -124,7 +124,7 @@ void effect_64_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const auto low = [](int32_t v) { return static_cast<uint32_t>(v) & 0xFF; };
   gfx_append(rdram, gbi::set_prim_color(low(p.prim_rgb(0)) << 24 | low(p.prim_rgb(1)) << 16 | low(p.prim_rgb(2)) << 8 |
                                         low(p.alpha())));
-  gfx_append(rdram, gbi::call_list(data::effect_64_picture_lists(rdram, p.kind())));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_64_picture_lists, p.kind())));
   gfx_append(rdram, gbi::call_list(kThrowFinishList));
   gfx_append(rdram, gbi::pop_matrix(1));
 }

@@ -174,7 +174,7 @@ void effect_65_appendGfx(guest::Rdram rdram, EffectObject effect) {
     gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fix_into_next_slot(rdram, identity)));
   }
   const int32_t kind = p.kind();
-  gfx_append(rdram, gbi::call_list(data::effect_65_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_65_setup_lists, kind)));
   if (kind >= kRibbonShadedKinds)
     gfx_append(rdram, kRibbonShadedCombine);
   const auto low = [](int32_t v) { return static_cast<uint32_t>(v) & 0xFF; };

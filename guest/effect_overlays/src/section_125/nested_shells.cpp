@@ -117,14 +117,12 @@ DrawQueueEntry effect_68_render(guest::Rdram rdram, EffectObject effect) {
 }
 GUEST_FUNCTION(kNestedShellsSection, 0xE00D03A0, effect_68_render)
 
-// A kind past the overlay's table of four set-up lists calls none: the words after the
-// table are the alpha's factor, no list.
+// A kind past the overlay's table of four set-up lists calls the last kind's: the words
+// after the table are the alpha's factor, no list.
 void effect_68_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const Effect68Part h = shell_part(rdram, effect, 0);
   open_effect_gfx(rdram, effect);
-  const uint16_t kind = h.kind();
-  if (kind < kNestedShellsKinds)
-    gfx_append(rdram, gbi::call_list(data::effect_68_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_68_setup_lists, h.kind())));
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>(), step = frame.alloc<FloatMatrix>();
   fxlib::mtx_position(rdram, m.address(), 0.0f, -current_camera_yaw(rdram), 0.0f, 1.0f, h.x(), h.y(), h.z());

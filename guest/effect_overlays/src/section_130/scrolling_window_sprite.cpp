@@ -119,11 +119,11 @@ void effect_6e_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram, gbi::set_prim_color(prim));
   gfx_append(rdram, gbi::set_env_color(env));
   const int32_t kind = p.kind();
-  gfx_append(rdram, gbi::call_list(data::scrolling_window_sprite_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::scrolling_window_sprite_setup_lists, kind)));
   const auto quarters = [](int32_t v) { return tile_field(static_cast<uint32_t>(v)); };
   gfx_append(rdram, gbi::set_tile_size({0, quarters(s), quarters(t), quarters(s + kWindowWidthQuarters),
                                         quarters(t + kWindowHeightQuarters)}));
-  gfx_append(rdram, gbi::call_list(data::scrolling_window_sprite_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::scrolling_window_sprite_lists, kind)));
   gfx_append(rdram, gbi::pop_matrix(1));
 }
 GUEST_FUNCTION(kScrollingWindowSpriteSection, 0xE00DC2EC, effect_6e_appendGfx)

@@ -107,7 +107,8 @@ void effect_6f_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram,
              gbi::set_prim_color(animated_puff_rgb(p.prim_rgb(0), p.prim_rgb(1), p.prim_rgb(2)) | (alpha & 0xFF)));
   gfx_append(rdram, gbi::set_other_mode_h(gbi::kAlphaDither, kAnimatedPuffDitherNoise));
-  const int32_t kind = p.kind();
+  // The row of every table by kind: a kind without one takes the last kind's.
+  const int32_t kind = kind_index(p.kind(), kTableAnimatedPuffKinds);
   gfx_append(rdram, gbi::call_list(data::table_animated_puff_setup_lists(rdram, kind)));
 
   const int32_t age = p.age();

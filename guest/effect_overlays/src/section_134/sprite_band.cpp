@@ -201,7 +201,7 @@ void effect_72_appendGfx(guest::Rdram rdram, EffectObject effect) {
   for (uint32_t c = 0; c < 4; ++c)
     env |= (static_cast<uint32_t>(h.env(c)) & 0xFF) << (24 - 8 * c);
   gfx_append(rdram, gbi::set_env_color(env));
-  gfx_append(rdram, gbi::call_list(data::sprite_band_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::sprite_band_setup_lists, kind)));
   const auto s = static_cast<float>(h.scale() * (h.alpha() / 255.0));
   const float yaw = current_camera_yaw(rdram);
 
@@ -230,7 +230,7 @@ void effect_72_appendGfx(guest::Rdram rdram, EffectObject effect) {
       const auto column = static_cast<uint16_t>((static_cast<uint32_t>(i) & 0x1F) << 7);
       gfx_append(rdram, gbi::set_tile_size({0, column, 0x7C, static_cast<uint16_t>(column | 0x7C), 0x7C}));
     }
-    gfx_append(rdram, gbi::call_list(data::sprite_band_sprite_lists(rdram, kind)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::sprite_band_sprite_lists, kind)));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
 }

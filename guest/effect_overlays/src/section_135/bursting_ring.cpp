@@ -46,7 +46,7 @@ EffectObject effect_73_main(guest::Rdram rdram, int32_t kind, float x, float y, 
   h.life() = duration > 0 ? duration : kBurstingRingHeldLife;
   h.alpha() = kRingFull;
   h.scale() = scale;
-  const auto cycle = static_cast<float>(data::bursting_ring_cycles(rdram, kind));
+  const auto cycle = static_cast<float>(kind_row(rdram, data::bursting_ring_cycles, kind));
   for (int32_t i = 1; i < count; ++i)
     ring_part(rdram, effect, i).timer() = guest::trunc_w(-1.0f - static_cast<float>(i & 1) * cycle * 0.5f);
   return effect;
@@ -66,7 +66,7 @@ void effect_73_update(guest::Rdram rdram, EffectObject effect) {
 
   const int32_t kind = h.kind();
   const float outward = kRingOutwardSpeeds[kind == 0 ? 0 : 1];
-  const int32_t cycle = data::bursting_ring_cycles(rdram, kind);
+  const int32_t cycle = kind_row(rdram, data::bursting_ring_cycles, kind);
   const double half_step = data::bursting_ring_half_step(rdram);
   const int32_t count = effect.part_count();
   for (int32_t i = 1; i < count; ++i) {
@@ -123,7 +123,7 @@ void effect_73_appendGfx(guest::Rdram rdram, EffectObject effect) {
   fxlib::mtx_multiply(rdram, scale.address(), m.address(), m.address());
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fix_into_next_slot(rdram, m)));
   gfx_append(rdram, gbi::matrix(gbi::kMatrixNoPush, cameras(rdram, data::current_camera_id(rdram)).billboard_matrix()));
-  gfx_append(rdram, gbi::call_list(data::bursting_ring_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::bursting_ring_setup_lists, kind)));
   for (int32_t i = 1; i < effect.part_count(); ++i) {
     const Effect73Part p = ring_part(rdram, effect, i);
     if (p.timer() < 0)
@@ -131,7 +131,7 @@ void effect_73_appendGfx(guest::Rdram rdram, EffectObject effect) {
     fxlib::mtx_position(rdram, m.address(), 0.0f, 0.0f, p.roll(), p.scale(), p.x(), p.y(), 0.0f);
     gfx_append(rdram, gbi::matrix(0, fix_into_next_slot(rdram, m)));
     gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>((overall * p.alpha()) >> 8) & 0xFF));
-    gfx_append(rdram, gbi::call_list(data::bursting_ring_sprite_lists(rdram, kind)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::bursting_ring_sprite_lists, kind)));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
   gfx_append(rdram, gbi::pop_matrix(1));

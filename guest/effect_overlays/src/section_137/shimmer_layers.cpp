@@ -191,7 +191,7 @@ void effect_75_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram, gbi::call_list(data::shimmer_layers_setup_list(rdram)));
   gfx_append(rdram, shimmer_tile(0, s0, t0));
   gfx_append(rdram, shimmer_tile(1, s1, t1));
-  gfx_append(rdram, gbi::call_list(data::shimmer_layers_shape_lists(rdram, p.kind())));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::shimmer_layers_shape_lists, p.kind())));
   gfx_append(rdram, gbi::pop_matrix(1));
 }
 GUEST_FUNCTION(kShimmerLayersSection, 0xE00EA4EC, effect_75_appendGfx)

@@ -200,7 +200,7 @@ void effect_77_appendGfx(guest::Rdram rdram, EffectObject effect) {
 
   open_effect_gfx(rdram, effect);
   const int32_t kind = p.kind();
-  gfx_append(rdram, gbi::call_list(data::sparkle_constellation_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::sparkle_constellation_lists, kind)));
   const uint32_t rgb = constellation_rgb(p);
   gfx_append(rdram, gbi::set_prim_color(rgb | (static_cast<uint32_t>(p.alpha()) & 0xFF)));
   gfx_append(rdram, gbi::set_env_color(rgb));
@@ -210,8 +210,9 @@ void effect_77_appendGfx(guest::Rdram rdram, EffectObject effect) {
       append_constellation_sparkle(rdram, p.trail_x(j), p.trail_y(j), p.trail_z(j));
     return;
   }
-  const guest::addr_t entries = data::sparkle_constellation_tables(rdram, 2 * kind);
-  const auto count = static_cast<int32_t>(data::sparkle_constellation_tables(rdram, 2 * kind + 1).get());
+  const SparkleConstellationShape shape = kind_row(rdram, sparkle_constellation_shapes, kind);
+  const guest::addr_t entries = shape.entries();
+  const int32_t count = shape.count();
   const float size = p.size();
   for (int32_t e = 0; e < count; ++e) {
     if (fxlib::game_rand_int(rdram, kConstellationTwinkleRange) <= kConstellationTwinkleAbove)

@@ -64,8 +64,8 @@ EffectObject chapter_change_main(guest::Rdram rdram, int32_t kind, float x, floa
   p.env_rgba(2) = 0;
   p.env_rgba(3) = chapter_shared_kind(static_cast<uint32_t>(kind)) ? 0 : 255;
   p.fifth_argument() = fifth;
-  // The table has an entry for kinds 0 to 18 only: the kind is not tested.
-  const int32_t text = data::chapter_change_text_ids(rdram, kind);
+  // The table has an entry for kinds 0 to 18 only: any other kind takes kind 18's text.
+  const int32_t text = kind_row(rdram, data::chapter_change_text_ids, kind);
   p.text_id() = text;
   if (text >= 0) {
     p.text_x() = kChapterTextPlace;

@@ -126,7 +126,8 @@ void lil_piglet_appendGfx(guest::Rdram rdram, EffectObject effect) {
       continue;
     fxlib::mtx_position(rdram, m.address(), 0.0f, 180.0f - p.heading(i), 0.0f, 1.0f, p.x(i), p.y(i) + p.hop(i), p.z(i));
     gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fix_into_next_slot(rdram, m)));
-    const int32_t type = p.type(i);
+    // The holder's type: one without a row of the tables by type takes the last type's.
+    const int32_t type = kind_index(p.type(i), decltype(data::lil_piglet_type_lists)::kCount);
     gfx_append(rdram, gbi::call_list(data::lil_piglet_type_lists(rdram, type)));
     if (type == 8 || type == 9) {
       const float angle = static_cast<float>(phase + kPigletPulseSpread * i);

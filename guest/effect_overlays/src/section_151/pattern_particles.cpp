@@ -50,10 +50,12 @@ EffectObject effect_84_main(guest::Rdram rdram, int32_t kind, float x, float y, 
   h.age() = 0;
 
   const double spread = data::pattern_particles_spread(rdram);
+  // A kind without a pattern lays out the last kind's.
+  const int32_t pattern = kind_index(kind, kPatternKinds);
   int32_t n = 1;
   for (int32_t r = 0; r < kPatternSide && n <= kPatternParticles; ++r) {
     for (int32_t c = 0; c < kPatternSide && n <= kPatternParticles; ++c) {
-      const int32_t at = kind * kPatternSide * kPatternSide + (kPatternSide - 1 - r) * kPatternSide + c;
+      const int32_t at = pattern * kPatternSide * kPatternSide + (kPatternSide - 1 - r) * kPatternSide + c;
       if (data::pattern_particles_patterns(rdram, at) == kPatternEmpty)
         continue;
       const Effect84Part p = pattern_particle(rdram, effect, n);

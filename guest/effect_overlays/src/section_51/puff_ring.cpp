@@ -21,9 +21,6 @@ Effect1DData puff_part(guest::Rdram rdram, EffectObject effect, int32_t i) {
   return effect_part<Effect1DData>(rdram, effect, i);
 }
 
-// The kind's row of the three-row list tables; a kind past them takes the last.
-int32_t puff_row(int32_t kind) { return kind < kPuffRingKinds ? kind : kPuffRingKinds - 1; }
-
 }  // namespace
 
 void effect_1d_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, float radius, int32_t puffs,
@@ -95,13 +92,13 @@ GUEST_FUNCTION(kPuffRingSection, 0xE003A310, effect_1d_render)
 
 void effect_1d_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const Effect1DData header = puff_part(rdram, effect, 0);
-  const int32_t kind = header.kind(), row = puff_row(kind);
+  const int32_t kind = header.kind();
   const bool red = kind >= kRingRedKind;
   const float phase = header.phase();
   const auto frame_index = static_cast<int32_t>(phase);
   const auto blend = static_cast<int32_t>(256.0f * (phase - static_cast<float>(frame_index)));
   open_effect_gfx(rdram, effect);
-  gfx_append(rdram, gbi::call_list(data::effect_1d_setup_lists(rdram, row)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_1d_setup_lists, kind)));
 
   guest::Frame frame(rdram);
   const FloatMatrix placed = frame.alloc<FloatMatrix>(), facing = frame.alloc<FloatMatrix>();
@@ -122,7 +119,7 @@ void effect_1d_appendGfx(guest::Rdram rdram, EffectObject effect) {
                         {0, tile_field(4 * s0), 0, tile_field(4 * (s0 + kRingCell)), tile_field(4 * kRingCell)}));
   gfx_append(rdram, gbi::set_tile_size({1, tile_field(4 * (s0 + kRingCell)), tile_field(4 * t1),
                                         tile_field(4 * (s0 + 2 * kRingCell)), tile_field(4 * (t1 + kRingCell))}));
-  const uint32_t puff = data::effect_1d_puff_lists(rdram, row);
+  const uint32_t puff = kind_row(rdram, data::effect_1d_puff_lists, kind);
   for (int32_t i = 1; i < effect.part_count(); ++i) {
     const Effect1DData p = puff_part(rdram, effect, i);
     fxlib::mtx_translate(rdram, placed.address(), p.x(), p.y(), p.z());

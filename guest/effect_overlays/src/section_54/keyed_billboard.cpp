@@ -42,7 +42,7 @@ uint16_t quarters(int32_t pixels) {
 }  // namespace
 
 void effect_20_main(guest::Rdram rdram, int32_t kind, float x, float y, float z, float size, guest::addr_t out) {
-  const int32_t k = kind >= kKeyedBillboardKinds ? kKeyedBillboardKinds - 1 : kind;
+  const int32_t k = kind_index(kind, kKeyedBillboardKinds);
   const EffectObject effect =
       spawn_effect(rdram, kKeyedBillboardEffectId,
                    {call::effect_20_init.address, call::effect_20_update.address, call::effect_20_render.address});
@@ -51,7 +51,7 @@ void effect_20_main(guest::Rdram rdram, int32_t kind, float x, float y, float z,
   p.x() = x;
   p.y() = y;
   p.z() = z;
-  const float base = static_cast<float>(effect_20_kind(rdram, k).base_size().get()) * size;
+  const float base = static_cast<float>(effect_20_kinds(rdram, k).base_size().get()) * size;
   p.size() = static_cast<float>(static_cast<double>(base) * data::effect_20_size_scale(rdram));
   p.unused() = 0;
   p.scroll_s() = 0.0f;
@@ -101,7 +101,7 @@ GUEST_FUNCTION(kKeyedBillboardSection, 0xE0040210, effect_20_render)
 
 void effect_20_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const Effect20Data p = billboard_record(rdram, effect);
-  const Effect20Kind row = effect_20_kind(rdram, p.kind());
+  const Effect20Kind row = kind_row(rdram, effect_20_kinds, p.kind());
   const auto s = static_cast<uint32_t>(static_cast<int32_t>(4.0f * p.scroll_s()));
   const auto t = static_cast<uint32_t>(static_cast<int32_t>(4.0f * p.scroll_t()));
   open_effect_gfx(rdram, effect);

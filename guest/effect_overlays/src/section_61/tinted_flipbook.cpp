@@ -98,7 +98,7 @@ void effect_27_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram, gbi::set_tile_size({0, tile_field(4 * s0), 0, tile_field(4 * (s0 + last)), tile_field(4 * last)}));
   gfx_append(rdram, gbi::set_tile_size({1, tile_field(4 * (s0 + kTintedCell)), tile_field(4 * t1),
                                         tile_field(4 * (s0 + kTintedCell + last)), tile_field(4 * (t1 + last))}));
-  gfx_append(rdram, gbi::call_list(data::effect_27_sprite_lists(rdram, s.kind())));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_27_sprite_lists, s.kind())));
   gfx_append(rdram, gbi::set_other_mode_l(gbi::kAlphaCompare, 0));
   gfx_append(rdram, gbi::pop_matrix(1));
 }

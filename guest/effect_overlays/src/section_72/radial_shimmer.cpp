@@ -80,11 +80,6 @@ constexpr ShimmerLook kShimmerLooks[kRadialShimmerKinds] = {
     last_shimmer_look(),
 };
 
-// The kind's row: the test is unsigned, so negative kinds and those above 14 take the last.
-int32_t shimmer_row(int32_t kind) {
-  return static_cast<uint32_t>(kind) < static_cast<uint32_t>(kRadialShimmerKinds) ? kind : kRadialShimmerKinds - 1;
-}
-
 RadialShimmerData shimmer_of(guest::Rdram rdram, EffectObject effect, int32_t i) {
   return effect_part<RadialShimmerData>(rdram, effect, i);
 }
@@ -115,7 +110,8 @@ EffectObject radial_shimmer_main(guest::Rdram rdram, int32_t kind, float x, floa
       rdram, kRadialShimmerEffectId,
       {call::radial_shimmer_init.address, call::radial_shimmer_update.address, call::radial_shimmer_render.address});
   const RadialShimmerData p = alloc_effect_parts<RadialShimmerData>(rdram, effect, 1, EffectBlock::kAsAllocated);
-  const ShimmerLook& l = kShimmerLooks[shimmer_row(kind)];
+  // The kind's row: the test is unsigned, so negative kinds and those above 14 take the last.
+  const ShimmerLook& l = kShimmerLooks[kind_index(kind, kRadialShimmerKinds)];
   p.kind() = kind;
   p.x() = x;
   p.y() = y;
@@ -193,7 +189,7 @@ GUEST_FUNCTION(kRadialShimmerSection, 0xE006672C, radial_shimmer_render)
 void radial_shimmer_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const RadialShimmerData p = shimmer_of(rdram, effect, 0);
   // A kind outside the tables draws with the last kind's lists, as it took its look.
-  const int32_t row = shimmer_row(p.kind());
+  const int32_t row = kind_index(p.kind(), kRadialShimmerKinds);
   open_effect_gfx(rdram, effect);
 
   guest::Frame frame(rdram);

@@ -107,10 +107,10 @@ void effect_34_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram, gbi::set_env_color(kHeldMarkerKeyEnv));
   gfx_append(rdram, gbi::set_other_mode_h(gbi::kColorDither, gbi::kColorDither.value(kHeldMarkerColorDither)));
   gfx_append(rdram, gbi::set_other_mode_h(gbi::kAlphaDither, gbi::kAlphaDither.value(kHeldMarkerAlphaDither)));
-  gfx_append(rdram, gbi::call_list(data::held_marker_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::held_marker_setup_lists, kind)));
   gfx_append(rdram, gbi::set_prim_color(held_marker_rgb(m, false) | (static_cast<uint32_t>(alpha) & 0xFF)));
   gfx_append(rdram, gbi::set_env_color(held_marker_rgb(m, true)));
-  uint32_t list = data::held_marker_main_lists(rdram, kind);
+  uint32_t list = kind_row(rdram, data::held_marker_main_lists, kind);
   if (list == kHeldMarkerAnimatedList)
     list = data::held_marker_frame_lists(rdram, static_cast<int32_t>(static_cast<uint32_t>(age) % kHeldMarkerFrames));
   gfx_append(rdram, gbi::call_list(list));

@@ -209,7 +209,7 @@ void effect_35_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const int32_t kind = h.kind();
   const bool shafts = kind >= 2;
   open_effect_gfx(rdram, effect);
-  gfx_append(rdram, gbi::call_list(data::streaks_and_shafts_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::streaks_and_shafts_setup_lists, kind)));
 
   guest::Frame frame(rdram);
   const FloatMatrix base = frame.alloc<FloatMatrix>(), m = frame.alloc<FloatMatrix>(),
@@ -264,7 +264,7 @@ void effect_35_appendGfx(guest::Rdram rdram, EffectObject effect) {
     }
     gfx_append(rdram, gbi::set_prim_color(colour | (static_cast<uint32_t>(p.alpha()) & 0xFF)));
     gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fix_into_next_slot(rdram, m)));
-    gfx_append(rdram, gbi::call_list(data::streaks_and_shafts_part_lists(rdram, kind)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::streaks_and_shafts_part_lists, kind)));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
   gfx_append(rdram, gbi::pipe_sync());

@@ -184,7 +184,7 @@ void effect_36_appendGfx(guest::Rdram rdram, EffectObject effect) {
   open_effect_gfx(rdram, effect);
   if (kind == 1 && p.age() < kScrollingCompanionAge)
     return;
-  gfx_append(rdram, gbi::call_list(data::scrolling_overlay_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::scrolling_overlay_setup_lists, kind)));
 
   const int32_t camera_index = data::current_camera_id(rdram);
   const CameraRecord camera = cameras(rdram, camera_index);
@@ -209,7 +209,7 @@ void effect_36_appendGfx(guest::Rdram rdram, EffectObject effect) {
   }
   gfx_append(rdram, scrolling_tile(0, p.tile0_s(), p.tile0_t()));
   gfx_append(rdram, scrolling_tile(1, p.tile1_s(), p.tile1_t()));
-  gfx_append(rdram, gbi::call_list(data::scrolling_overlay_shape_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::scrolling_overlay_shape_lists, kind)));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::pop_matrix(1));
   if (kind < kScrollingOverlayOwnView)

@@ -208,7 +208,7 @@ void effect_37_appendGfx(guest::Rdram rdram, EffectObject effect) {
     gfx_append(rdram, gbi::call_list(kTravellingStartImage));
     gfx_append(rdram, gbi::pop_matrix(1));
   }
-  gfx_append(rdram, gbi::call_list(data::travelling_sprite_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::travelling_sprite_setup_lists, kind)));
   gfx_append(rdram, gbi::set_prim_color(travelling_rgb(p, false) | (static_cast<uint32_t>(p.alpha()) & 0xFF)));
   gfx_append(rdram, gbi::set_env_color(travelling_rgb(p, true) | blend));
   // Tile 0 on the strip's frame, tile 1 on the next.
@@ -220,7 +220,7 @@ void effect_37_appendGfx(guest::Rdram rdram, EffectObject effect) {
   fxlib::mtx_scale(rdram, step.address(), p.scale(), p.scale(), 0.0f);
   fxlib::mtx_multiply(rdram, step.address(), m.address(), m.address());
   gfx_append(rdram, gbi::matrix(0, fix_into_next_slot(rdram, m)));
-  gfx_append(rdram, gbi::call_list(data::travelling_sprite_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::travelling_sprite_lists, kind)));
   gfx_append(rdram, gbi::pop_matrix(1));
 }
 GUEST_FUNCTION(kTravellingSpriteSection, 0xE006E764, effect_37_appendGfx)

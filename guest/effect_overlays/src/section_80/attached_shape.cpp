@@ -186,11 +186,11 @@ void effect_3b_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const int32_t kind = s.kind();
   const EffectCodeSlot slot(rdram, effect.code_slot());
   gfx_append(rdram, gbi::segment(kEffectGraphicsSegment, gfx_physical(slot.graphics())));
-  gfx_append(rdram, gbi::call_list(data::attached_shape_setup_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::attached_shape_setup_lists, kind)));
   const float drawn[3] = {s.drawn(0), s.drawn(1), s.drawn(2)};
-  attached_shape_piece(rdram, s, kind, drawn, data::attached_shape_point_lists(rdram, kind));
+  attached_shape_piece(rdram, s, kind, drawn, kind_row(rdram, data::attached_shape_point_lists, kind));
   const float anchor[3] = {s.anchor(0), s.anchor(1), s.anchor(2)};
-  attached_shape_piece(rdram, s, kind, anchor, data::attached_shape_anchor_lists(rdram, kind));
+  attached_shape_piece(rdram, s, kind, anchor, kind_row(rdram, data::attached_shape_anchor_lists, kind));
 
   const auto byte = [](const guest::Field<uint8_t>& b) { return uint32_t{b.get()}; };
   gfx_append(rdram, gbi::set_prim_color(byte(s.prim_rgb(0)) << 24 | byte(s.prim_rgb(1)) << 16 |
@@ -201,13 +201,13 @@ void effect_3b_appendGfx(guest::Rdram rdram, EffectObject effect) {
   // The first window: 32 x 128 texels from its corner.
   uint32_t a = quarters(s.scroll(0).position()), b = quarters(s.scroll(1).position());
   gfx_append(rdram, gbi::set_tile_size({1, tile_field(a), tile_field(b), tile_field(a + 124), tile_field(b + 508)}));
-  gfx_append(rdram, gbi::call_list(data::attached_shape_first_window_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::attached_shape_first_window_lists, kind)));
   // The second: 64 x 128 texels from 7.5 texels past its corner.
   a = quarters(s.scroll(2).position());
   b = quarters(s.scroll(3).position());
   gfx_append(rdram,
              gbi::set_tile_size({1, tile_field(a + 30), tile_field(b + 30), tile_field(a + 282), tile_field(b + 538)}));
-  gfx_append(rdram, gbi::call_list(data::attached_shape_second_window_lists(rdram, kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::attached_shape_second_window_lists, kind)));
   gfx_append(rdram, gbi::pipe_sync());
 }
 GUEST_FUNCTION(kAttachedShapeSection, 0xE007685C, effect_3b_appendGfx)

@@ -37,9 +37,6 @@ Effect43Data threefold_burst_part(guest::Rdram rdram, EffectObject effect, int32
   return effect_part<Effect43Data>(rdram, effect, i);
 }
 
-// A kind's entry of the tables; a kind past them takes the first kind's.
-int32_t threefold_burst_table_kind(int32_t kind) { return kind >= 0 && kind < kThreefoldBurstKinds ? kind : 0; }
-
 uint32_t threefold_burst_rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return (r & 0xFF) << 24 | (g & 0xFF) << 16 | (b & 0xFF) << 8 | (a & 0xFF);
 }
@@ -54,7 +51,8 @@ EffectObject effect_43_main(guest::Rdram rdram, int32_t kind, float x, float y, 
   const int32_t sized = level < kThreefoldBurstSmallestLevel ? kThreefoldBurstSmallestLevel : level;
   const int32_t count = static_cast<int32_t>(5u * static_cast<uint32_t>(sized) + 20u) / 3 + 1;
   const Effect43Data burst = alloc_effect_parts<Effect43Data>(rdram, effect, count, EffectBlock::kAsAllocated);
-  const int32_t table_kind = threefold_burst_table_kind(kind);
+  // A kind's entry of the tables; a kind past them takes the last kind's.
+  const int32_t table_kind = kind_index(kind, kThreefoldBurstKinds);
   burst.kind() = kind;
   burst.x() = x;
   burst.y() = y;
@@ -155,14 +153,12 @@ void effect_43_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const guest::addr_t branch = data::display_list_head(rdram);
   data::display_list_head(rdram) = branch + 8;
   const guest::addr_t list = data::display_list_head(rdram);
-  const int32_t table_kind = threefold_burst_table_kind(burst.kind());
-  gfx_append(rdram, gbi::call_list(data::threefold_burst_kind_lists(rdram, table_kind)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::threefold_burst_kind_lists, burst.kind())));
   if (stage == kThreefoldBurstStages - 1)
     gfx_append(rdram, kThreefoldBurstLastStageTile);
   for (int32_t i = 1; i < effect.part_count(); ++i) {
     const Effect43Data piece = threefold_burst_part(rdram, effect, i);
-    gfx_append(rdram,
-               gbi::call_list(data::threefold_burst_kind_lists(rdram, threefold_burst_table_kind(piece.kind()))));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::threefold_burst_kind_lists, piece.kind())));
     fxlib::mtx_rotate(rdram, m.address(), piece.ring_angle(), 0.0f, 0.0f, 1.0f);
     fxlib::mtx_rotate(rdram, n.address(), piece.tilt(), 0.0f, 1.0f, 0.0f);
     fxlib::mtx_multiply(rdram, n.address(), m.address(), m.address());

@@ -165,9 +165,7 @@ void confetti_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const int32_t n = h.count();
   const int32_t age = h.age();
   const auto alpha = static_cast<uint32_t>(h.alpha()) & 0xFF;
-  // A kind past the list table draws with the last kind's list.
-  const int32_t kind = h.kind();
-  const uint32_t list = data::confetti_lists(rdram, kind >= 0 && kind < kConfettiKinds ? kind : kConfettiKinds - 1);
+  const uint32_t list = kind_row(rdram, data::confetti_lists, h.kind());
 
   open_effect_gfx(rdram, effect);
   gfx_append(rdram, gbi::call_list(kConfettiSetup));

@@ -172,7 +172,7 @@ void effect_45_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const FloatMatrix facing = frame.alloc<FloatMatrix>(), placed = frame.alloc<FloatMatrix>();
   face_current_camera(rdram, facing);
   const guest::addr_t facing_slot = fix_into_next_slot(rdram, facing);
-  const uint32_t list = data::particle_field_lists(rdram, field.kind());
+  const uint32_t list = kind_row(rdram, data::particle_field_lists, field.kind());
   for (int32_t i = 1; i < effect.part_count(); ++i) {
     const Effect45Data particle = particle_field_record(rdram, effect, i);
     if (particle.start_delay() > 0 || particle.shown() == 0)

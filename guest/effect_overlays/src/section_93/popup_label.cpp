@@ -173,15 +173,16 @@ void effect_48_appendGfx(guest::Rdram rdram, EffectObject effect) {
     gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fix_into_next_slot(rdram, placed)));
     gfx_append(rdram, gbi::set_prim_color(0xFFFFFF00u | alpha));
     gfx_append(rdram, gbi::call_list(kPopupLabelWorldList));
-    gfx_append(rdram, gbi::call_list(data::popup_label_first_lists(rdram, variant)));
-    gfx_append(rdram, gbi::call_list(data::popup_label_second_lists(rdram, variant)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::popup_label_first_lists, variant)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::popup_label_second_lists, variant)));
     gfx_append(rdram, gbi::pop_matrix(1));
   } else {
-    const int32_t row = (label.kind() - kPopupLabelScreenKinds) * kPopupLabelColourRowBytes;
+    const int32_t row =
+        kind_index(label.kind() - kPopupLabelScreenKinds, kPopupLabelScreenColourRows) * kPopupLabelColourRowBytes;
     gfx_append(rdram, gbi::set_prim_color(colour_row(rdram, data::popup_label_screen_colours, row) | alpha));
     gfx_append(rdram, gbi::set_env_color(colour_row(rdram, data::popup_label_screen_colours, row + 3)));
     gfx_append(rdram, gbi::call_list(kPopupLabelScreenList));
-    gfx_append(rdram, gbi::call_list(data::popup_label_first_lists(rdram, variant)));
+    gfx_append(rdram, gbi::call_list(kind_row(rdram, data::popup_label_first_lists, variant)));
     popup_label_screen_rectangle(rdram, label.x(), label.y());
   }
   gfx_append(rdram, gbi::pipe_sync());

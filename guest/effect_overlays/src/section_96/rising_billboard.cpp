@@ -63,8 +63,8 @@ DrawQueueEntry effect_4b_render(guest::Rdram rdram, EffectObject effect) {
 }
 GUEST_FUNCTION(kRisingBillboardSection, 0xE0096178, effect_4b_render)
 
-// A type outside the overlay's table calls no image of its own (the table is the last
-// thing in the overlay; what lies past it is no list), only the closing list.
+// A type outside the overlay's table calls the last type's image (the table is the last
+// thing in the overlay; what lies past it is no list).
 void effect_4b_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const Effect4BData s = billboard_of(rdram, effect);
   open_effect_gfx(rdram, effect);
@@ -76,9 +76,7 @@ void effect_4b_appendGfx(guest::Rdram rdram, EffectObject effect) {
   fxlib::mtx_scale(rdram, step.address(), s.scale(), s.scale(), 1.0f);
   fxlib::mtx_multiply(rdram, step.address(), placed.address(), placed.address());
   gfx_append(rdram, gbi::matrix(0, fix_into_next_slot(rdram, placed)));
-  const int32_t type = s.type();
-  if (type >= 0 && type < kRisingBillboardImages)
-    gfx_append(rdram, gbi::call_list(data::effect_4b_image_lists(rdram, type)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_4b_image_lists, s.type())));
   gfx_append(rdram, gbi::call_list(kBillboardFinish));
   gfx_append(rdram, gbi::pop_matrix(1));
   gfx_append(rdram, gbi::pipe_sync());

@@ -93,7 +93,7 @@ DrawQueueEntry effect_4c_render(guest::Rdram rdram, EffectObject effect) {
 }
 GUEST_FUNCTION(kTumblingDropSection, 0xE009829C, effect_4c_render)
 
-// A type past the overlay's table calls no object list.
+// A type past the overlay's table calls the last type's object list.
 void effect_4c_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const Effect4CData s = drop_of(rdram, effect);
   open_effect_gfx(rdram, effect);
@@ -105,9 +105,7 @@ void effect_4c_appendGfx(guest::Rdram rdram, EffectObject effect) {
   gfx_append(rdram, gbi::set_prim_color(kDropColour | (static_cast<uint32_t>(alpha) & 0xFF)));
   gfx_append(rdram, gbi::set_render_mode(alpha == 255 ? kDropOpaqueMode : kDropTranslucentMode));
   gfx_append(rdram, gbi::call_list(kDropSetup));
-  const int32_t type = s.type();
-  if (type >= 0 && type < kTumblingDropTypes)
-    gfx_append(rdram, gbi::call_list(data::effect_4c_lists(rdram, type)));
+  gfx_append(rdram, gbi::call_list(kind_row(rdram, data::effect_4c_lists, s.type())));
   gfx_append(rdram, gbi::pop_matrix(1));
   gfx_append(rdram, gbi::pipe_sync());
 }
