@@ -41,9 +41,10 @@
 namespace guest {
 
 namespace detail {
-// One slot a host thread, carried from fiber to fiber (guest_context.cpp); inline, so that
+// One slot a host thread, defined beside what carries it from fiber to fiber
+// (guest_context.cpp, which every use thereby links in); constant-initialised, so that
 // an entry and a call reach it without a call of their own.
-inline constinit thread_local recomp_context* current_context = nullptr;
+extern constinit thread_local recomp_context* current_context;
 }  // namespace detail
 
 // The context of the guest function running on this host thread (on the Guest Processor,
