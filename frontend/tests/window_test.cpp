@@ -443,22 +443,26 @@ int run_window_with_a_save_at_the_quit(const fs::path& program_folder) {
   frontend::end_program();
 }
 
-// How the player ends the wait for the box that tells of the quit's errors.
-enum class BoxEnd { Answer, CloseRequest };
-struct BoxEndRow {
+// How the program is asked to quit, and how the wait for the box that tells of the
+// quit's errors ends (Nothing: no box is shown).
+enum class Ask { CloseRequest, Signal, Answer, Nothing };
+struct QuitErrorRow {
   const char* name;
-  BoxEnd end;
+  Ask quit;
+  Ask box_end;
 };
-void PrintTo(const BoxEndRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const QuitErrorRow& row, std::ostream* os) { *os << row.name; }
 
-class QuitErrorTest : public ::testing::TestWithParam<BoxEndRow> {};
+class QuitErrorTest : public ::testing::TestWithParam<QuitErrorRow> {};
 
-// A save the quit's last flush cannot write is told in a box once the quit is over
-// (it once went to standard error alone, as a quitting program puts up no box, and the
+// A save the quit's last flush cannot write is told in a box once the quit is over (it
+// once went to standard error alone, as a quitting program puts up no box, and the
 // program ended with status 0): the program waits for the player with the box up, and
-// ends with a failing status once the box is answered or a further close request comes
-// (a quit never waits for the player for good).
+// ends with a failing status once the box is answered, or at once at a further close
+// request or a quit signal (a quit never waits for the player for good). A quit by a
+// signal shows no box: the program ends with the failing status at once.
 TEST_P(QuitErrorTest, ASaveTheLastFlushCannotWriteIsShownAndTheProgramEndsWithAFailure) {
+  const QuitErrorRow& row = GetParam();
   platform::testing::TempFolder folder;
   platform::testing::XvfbServer display(1600, 1200);
   ASSERT_TRUE(display.running()) << "Xvfb could not be started";
@@ -468,19 +472,27 @@ TEST_P(QuitErrorTest, ASaveTheLastFlushCannotWriteIsShownAndTheProgramEndsWithAF
       << "the events were never pumped:\n" << log();
   std::string game;
   ASSERT_TRUE(eventually([&] { return !(game = shown_window("Tarvolo Velt")).empty(); })) << log();
-  ASSERT_TRUE(platform::testing::send_close_request(game));
-  std::string box;
-  ASSERT_TRUE(eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); }))
-      << "no box after the quit:\n" << log();
+  const auto ask = [&](Ask how) {
+    if (how == Ask::Signal)
+      child.send(SIGTERM);
+    else
+      ASSERT_TRUE(platform::testing::send_close_request(game));
+  };
+  ASSERT_NO_FATAL_FAILURE(ask(row.quit));
   const std::string text = "Failed to write to the save file.";
-  EXPECT_NE(log().find(text), std::string::npos) << log();
-  EXPECT_FALSE(child.ended()) << "the program ended with the box up:\n" << log();
-  screenshot(folder.path() / "quit_error_box.png");
-  if (GetParam().end == BoxEnd::Answer) {
-    xdotool({"windowfocus", "--sync", box});
-    xdotool({"key", "Return"});
-  } else {
-    ASSERT_TRUE(platform::testing::send_close_request(game));
+  if (row.box_end != Ask::Nothing) {
+    std::string box;
+    ASSERT_TRUE(eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); }))
+        << "no box after the quit:\n" << log();
+    EXPECT_NE(log().find(text), std::string::npos) << log();
+    EXPECT_FALSE(child.ended()) << "the program ended with the box up:\n" << log();
+    screenshot(folder.path() / "quit_error_box.png");
+    if (row.box_end == Ask::Answer) {
+      xdotool({"windowfocus", "--sync", box});
+      xdotool({"key", "Return"});
+    } else {
+      ASSERT_NO_FATAL_FAILURE(ask(row.box_end));
+    }
   }
   EXPECT_EQ(child.exit_status(), 1) << log();
   // Told once on standard error by the writer and once by the box: not again.
@@ -492,8 +504,12 @@ TEST_P(QuitErrorTest, ASaveTheLastFlushCannotWriteIsShownAndTheProgramEndsWithAF
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramEnd, QuitErrorTest,
-                         ::testing::Values(BoxEndRow{"Answered", BoxEnd::Answer},
-                                           BoxEndRow{"CloseRequest", BoxEnd::CloseRequest}),
-                         [](const ::testing::TestParamInfo<BoxEndRow>& param) { return std::string(param.param.name); });
+                         ::testing::Values(QuitErrorRow{"Answered", Ask::CloseRequest, Ask::Answer},
+                                           QuitErrorRow{"ASecondCloseRequest", Ask::CloseRequest, Ask::CloseRequest},
+                                           QuitErrorRow{"AQuitSignal", Ask::CloseRequest, Ask::Signal},
+                                           QuitErrorRow{"QuitBySignal", Ask::Signal, Ask::Nothing}),
+                         [](const ::testing::TestParamInfo<QuitErrorRow>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
