@@ -63,9 +63,8 @@ bool show_quit_errors() {
   // A quit signal asks for an end without the player (the system's shut-down, say): the
   // errors are on standard error.
   if (!quit_signal_pending()) {
-    wait_modally_after_quit([text] {
-      platform::show_message_box(platform::BoxKind::Error, kBoxTitle, text.c_str(), game_sdl_window());
-    });
+    wait_modally_after_quit(
+        [text] { platform::show_message_box(platform::BoxKind::Error, kBoxTitle, text.c_str(), game_sdl_window()); });
   }
   return true;
 }

@@ -469,7 +469,8 @@ TEST_P(QuitErrorTest, ASaveTheLastFlushCannotWriteIsShownAndTheProgramEndsWithAF
   ChildProcess child(fork_window_process(run_window_with_a_save_at_the_quit, folder.path()));
   const auto log = [&] { return read_file(folder.path() / "stderr.txt"); };
   ASSERT_TRUE(eventually([&] { return fs::exists(folder.path() / "events_pumped"); }))
-      << "the events were never pumped:\n" << log();
+      << "the events were never pumped:\n"
+      << log();
   std::string game;
   ASSERT_TRUE(eventually([&] { return !(game = shown_window("Tarvolo Velt")).empty(); })) << log();
   const auto ask = [&](Ask how) {
@@ -482,8 +483,8 @@ TEST_P(QuitErrorTest, ASaveTheLastFlushCannotWriteIsShownAndTheProgramEndsWithAF
   const std::string text = "Failed to write to the save file.";
   if (row.box_end != Ask::Nothing) {
     std::string box;
-    ASSERT_TRUE(eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); }))
-        << "no box after the quit:\n" << log();
+    ASSERT_TRUE(eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); })) << "no box after the quit:\n"
+                                                                                       << log();
     EXPECT_NE(log().find(text), std::string::npos) << log();
     EXPECT_FALSE(child.ended()) << "the program ended with the box up:\n" << log();
     screenshot(folder.path() / "quit_error_box.png");

@@ -6,8 +6,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <future>
+#include <iterator>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -54,10 +57,8 @@ TEST(OtherThreads, RaiseToBringsEveryOtherThreadUpAndNoneDown) {
       Priority before, after;
     };
     const Row rows[] = {
-        {{SCHED_OTHER, 15}, {SCHED_OTHER, 0}},
-        {{SCHED_BATCH, 19}, {SCHED_OTHER, 0}},
-        {{SCHED_IDLE, 10}, {SCHED_OTHER, 0}},
-        {{SCHED_OTHER, 0}, {SCHED_OTHER, 0}},
+        {{SCHED_OTHER, 15}, {SCHED_OTHER, 0}},  {{SCHED_BATCH, 19}, {SCHED_OTHER, 0}},
+        {{SCHED_IDLE, 10}, {SCHED_OTHER, 0}},   {{SCHED_OTHER, 0}, {SCHED_OTHER, 0}},
         {{SCHED_OTHER, -5}, {SCHED_OTHER, -5}},
     };
     std::promise<void> done;
