@@ -21,9 +21,11 @@ dir=build/run
 settings=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVELT_BENCHMARKS=OFF)
 if [ -n "${VELT_ROM_DIGEST:-}" ]; then settings+=(-DVELT_ROM_DIGEST="$VELT_ROM_DIGEST"); fi
 cmake -S "$root" -B "$dir" -G Ninja "${settings[@]}" >/dev/null
+cmake --build "$dir" --target TarvoloVelt
+# Said after the build, whose output would scroll it away, right before the program
+# starts (whose ROM prompt says it too).
 if grep -Eq '^VELT_ROM_DIGEST:STRING=(0[xX])?0*$' "$dir/CMakeCache.txt"; then
   echo "This build registers no ROM digest, so it accepts no ROM." >&2
   echo "$usage" >&2
 fi
-cmake --build "$dir" --target TarvoloVelt
 exec "$dir/frontend/TarvoloVelt" "$@"

@@ -3,6 +3,7 @@
 # touches apt when something is missing. Runs as root on a fresh Debian 12.
 set -euo pipefail
 
+# xxhash is xxhsum, which prints the digest a build registers (tools/run.sh --help).
 packages=(
   g++ cmake ninja-build ccache lld pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +14,7 @@ packages=(
   libglib2.0-dev dbus-daemon
   xvfb xauth xdotool x11-apps imagemagick
   xfonts-base x11-utils
+  xxhash
   gcc-mips-linux-gnu binutils-mips-linux-gnu
 )
 # The validation layer the GPU and window tests run under comes from bookworm itself:

@@ -12,6 +12,7 @@
 #include "frontend/input_mapping.h"
 #include "frontend/message_boxes.h"
 #include "frontend/process_services.h"
+#include "frontend/program_end.h"
 #include "frontend/quit_signals.h"
 #include "frontend/retrace_rate.h"
 #include "frontend/rom_gate.h"
@@ -23,7 +24,6 @@
 #include "guest/section.h"
 #include "guest/section_binding.h"
 #include "platform/crash.h"
-#include "platform/fatal_exit.h"
 #include "platform/safe_file.h"
 #include "platform/thread.h"
 #include "recomp/config_folder.h"
@@ -141,12 +141,5 @@ int main(int argc, char** argv) {
 
   zuvududezi::WindowHandle window_handle{nullptr, ~uint64_t{0}};
   recomp::runtime_start(version, &window_handle, rsp, renderer, audio, input, window, events, error, threads);
-  finish_state_work();
-
-  // The renderer may still be making a frame on the window's display connection: the
-  // window and the connection end with the process rather than being closed under it.
-  if (restart_requested())
-    finish_restart();
-  // Guest threads that cannot be joined may still touch guest memory.
-  platform::fatal_exit(0);
+  end_program();
 }

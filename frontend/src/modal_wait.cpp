@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "frontend/game_window.h"
 #include "frontend/quit_signals.h"
@@ -27,9 +28,8 @@ struct Work {
   bool done = false;
 };
 
-}  // namespace
-
-bool wait_modally(std::function<void()> work) {
+// Runs `work` as wait_modally says until it is done (true) or `quit` holds (false).
+bool wait_until_quit(std::function<void()> work, const std::function<bool()>& quit) {
   const bool on_main_thread = std::this_thread::get_id() == main_thread;
   if (game_sdl_window() == nullptr || (on_main_thread && !quit_signals_pumped())) {
     work();
@@ -45,12 +45,21 @@ bool wait_modally(std::function<void()> work) {
   for (;;) {
     if (on_main_thread)
       pump_events_behind_box();
-    if (quit_was_requested())
+    if (quit())
       return false;
     std::unique_lock lock(state->mutex);
     if (state->finished.wait_for(lock, kPumpPeriod, [&] { return state->done; }))
       return true;
   }
+}
+
+}  // namespace
+
+bool wait_modally(std::function<void()> work) { return wait_until_quit(std::move(work), quit_was_requested); }
+
+bool wait_modally_after_quit(std::function<void()> work) {
+  const uint64_t quits = quit_request_count();
+  return wait_until_quit(std::move(work), [quits] { return quit_request_count() != quits; });
 }
 
 }  // namespace frontend

@@ -20,12 +20,15 @@ constexpr CodeMessage kCodeMessages[] = {
     {3, "That is not the supported Tarvolo (U) ROM. Please choose your legally dumped US Tarvolo ROM."},
     {5, "That is a Tarvolo ROM, but not the supported US version. Please choose Tarvolo (U)."},
 };
-// The version code's message when the build registers no digest: no image can match it.
-constexpr const char* kNoDigestMessage =
-    "That is a Tarvolo ROM, but this build of Tarvolo Velt registers no ROM digest, so it accepts no ROM. "
+// What a build that registers no digest (no image can match it) says of it, and how to
+// give one: after the version code's words, and after the prompt.
+constexpr const char* kNoDigestAdvice =
+    "this build of Tarvolo Velt registers no ROM digest, so it accepts no ROM. "
     "Build it with the XXH3-64 digest of your legally dumped Tarvolo (U) ROM, in hexadecimal, as "
     "VELT_ROM_DIGEST: VELT_ROM_DIGEST=<digest> bash tools/run.sh (xxhsum -H3 prints the digest of a .z64 "
     "image).";
+constexpr const char* kNoDigestRefusal = "That is a Tarvolo ROM, but ";
+constexpr const char* kNoDigestPrompt = "\n\nBut ";
 constexpr const char* kGenericMessage =
     "Tarvolo Velt could not validate that ROM. Please choose your legally dumped Tarvolo (U) ROM.";
 constexpr const char* kNotSavedMessage =
@@ -41,11 +44,15 @@ constexpr const char* kNoDisplayMessage =
     "with the path of your legally dumped Tarvolo (U) ROM as its first argument, or from a desktop session.";
 constexpr const char* kDialogTitle = "Select your legally dumped Tarvolo (U) ROM";
 
-// The player's words for a validation code of the registered game `game_id`.
-const char* refusal_message(int code, const std::string& game_id) {
+bool registers_no_digest(const std::string& game_id) {
   const std::optional<recomp::RegisteredGame> game = recomp::find_game(game_id);
-  if (code == static_cast<int>(recomp::RomCheckResult::WrongVersion) && game && game->rom_digest == 0)
-    return kNoDigestMessage;
+  return game && game->rom_digest == 0;
+}
+
+// The player's words for a validation code of the registered game `game_id`.
+std::string refusal_message(int code, const std::string& game_id) {
+  if (code == static_cast<int>(recomp::RomCheckResult::WrongVersion) && registers_no_digest(game_id))
+    return std::string(kNoDigestRefusal) + kNoDigestAdvice;
   return rom_check_message(code);
 }
 
@@ -100,7 +107,7 @@ bool ensure_rom_installed(int argc, char** argv, const std::string& game_id, con
     if (installed != RomInstall::Refused)
       return installed == RomInstall::Installed;
   }
-  ui.info_box(kPrompt);
+  ui.info_box(registers_no_digest(game_id) ? std::string(kPrompt) + kNoDigestPrompt + kNoDigestAdvice : kPrompt);
   for (;;) {
     const platform::OpenFileResult chosen = ui.choose_file();
     if (chosen.status == platform::OpenFileStatus::NoDisplay) {

@@ -182,9 +182,9 @@ TEST(RomGate, NoDisplayEndsTheGate) {
   });
 }
 
-// A build that registers no digest (the build setting's default) refuses the game's
-// image as no image could match, and says so and how to give the digest; the refusals
-// that do not hang on the digest keep their words.
+// A build that registers no digest (the build setting's default) says so and how to
+// give the digest in its prompt, and refuses the game's image as no image could match
+// with the same words; the refusals that do not hang on the digest keep theirs.
 TEST(RomGate, ABuildThatRegistersNoDigestSaysSoAndHowToGiveOne) {
   EXPECT_CHILD_OK([] {
     platform::testing::TempFolder folder;
@@ -205,12 +205,14 @@ TEST(RomGate, ABuildThatRegistersNoDigestSaysSoAndHowToGiveOne) {
     char program[] = "TarvoloVelt";
     char* argv[] = {program, path.data()};
     EXPECT_FALSE(frontend::ensure_rom_installed(2, argv, kGame, script.ui()));
-    const std::vector<std::string> expected = {
-        "error: That is a Tarvolo ROM, but this build of Tarvolo Velt registers no ROM digest, so it accepts no ROM. "
+    const std::string advice =
+        "this build of Tarvolo Velt registers no ROM digest, so it accepts no ROM. "
         "Build it with the XXH3-64 digest of your legally dumped Tarvolo (U) ROM, in hexadecimal, as "
         "VELT_ROM_DIGEST: VELT_ROM_DIGEST=<digest> bash tools/run.sh (xxhsum -H3 prints the digest of a .z64 "
-        "image).",
-        kPrompt,
+        "image).";
+    const std::vector<std::string> expected = {
+        "error: That is a Tarvolo ROM, but " + advice,
+        kPrompt + "\n\nBut " + advice,
         "dialog",
         "error: That is not the supported Tarvolo (U) ROM. Please choose your legally dumped US Tarvolo ROM.",
         "dialog",

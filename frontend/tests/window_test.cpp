@@ -24,17 +24,23 @@
 #include <vector>
 
 #include "frontend/game_window.h"
+#include "frontend/message_boxes.h"
 #include "frontend/option_window.h"
+#include "frontend/program_end.h"
 #include "frontend/quit_signals.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/user_folder.h"
 #include "frontend/vyre_context.h"
+#include "platform/error_report.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "recomp/game_status.h"
+#include "recomp/save_medium.h"
 #include "window_tools.h"
 #include "zuvududezi/events.h"
+// Last: the X11 headers' macros.
+#include "platform/testing/close_request.h"
 
 namespace {
 
@@ -404,5 +410,107 @@ TEST(GameWindow, AQuitSignalWhileTheEventsArePumpedQuitsCleanly) {
   kill(pid, SIGTERM);
   EXPECT_EQ(child.exit_status(), 0) << "the window did not end cleanly";
 }
+
+// The program's end after a quit whose last flush of the save cannot write it: the save
+// medium and its writer as the runtime runs them, with a folder in the save file's place
+// (which the writer refuses, as it refuses it a superuser); the window is pumped as the
+// runtime pumps it until the quit, a guest thread writes the save as the quit comes, the
+// writer is stopped as the runtime stops it, and the program ends as the program does.
+// Its standard error goes to "stderr.txt" in the program's folder.
+int run_window_with_a_save_at_the_quit(const fs::path& program_folder) {
+  std::freopen((program_folder / "stderr.txt").c_str(), "w", stderr);
+  frontend::override_program_folder(program_folder);
+  frontend::install_quit_signals();
+  platform::set_error_message_handler([](const char* text) { frontend::show_error_box(text); });
+  const fs::path save = program_folder / "saves" / "qv.orv.us.bin";
+  fs::create_directories(save);
+  recomp::set_save_file_path(save);
+  recomp::set_save_type(recomp::SaveType::Flash);
+  recomp::start_save_writer();
+  zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
+  frontend::open_game_window(graphics);
+  bool first = true;
+  while (!recomp::exit_requested()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    frontend::pump_gfx_events(graphics);
+    if (first)
+      std::ofstream(program_folder / "events_pumped");
+    first = false;
+  }
+  const std::array<uint8_t, 128> page{1, 2, 3};
+  recomp::save_write_ptr(page.data(), 0, page.size());
+  recomp::stop_save_writer();
+  frontend::end_program();
+}
+
+// How the program is asked to quit, and how the wait for the box that tells of the
+// quit's errors ends (Nothing: no box is shown).
+enum class Ask { CloseRequest, Signal, Answer, Nothing };
+struct QuitErrorRow {
+  const char* name;
+  Ask quit;
+  Ask box_end;
+};
+void PrintTo(const QuitErrorRow& row, std::ostream* os) { *os << row.name; }
+
+class QuitErrorTest : public ::testing::TestWithParam<QuitErrorRow> {};
+
+// A save the quit's last flush cannot write is told in a box once the quit is over (it
+// once went to standard error alone, as a quitting program puts up no box, and the
+// program ended with status 0): the program waits for the player with the box up, and
+// ends with a failing status once the box is answered, or at once at a further close
+// request or a quit signal (a quit never waits for the player for good). A quit by a
+// signal shows no box: the program ends with the failing status at once.
+TEST_P(QuitErrorTest, ASaveTheLastFlushCannotWriteIsShownAndTheProgramEndsWithAFailure) {
+  const QuitErrorRow& row = GetParam();
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  ChildProcess child(fork_window_process(run_window_with_a_save_at_the_quit, folder.path()));
+  const auto log = [&] { return read_file(folder.path() / "stderr.txt"); };
+  ASSERT_TRUE(eventually([&] { return fs::exists(folder.path() / "events_pumped"); }))
+      << "the events were never pumped:\n"
+      << log();
+  std::string game;
+  ASSERT_TRUE(eventually([&] { return !(game = shown_window("Tarvolo Velt")).empty(); })) << log();
+  const auto ask = [&](Ask how) {
+    if (how == Ask::Signal)
+      child.send(SIGTERM);
+    else
+      ASSERT_TRUE(platform::testing::send_close_request(game));
+  };
+  ASSERT_NO_FATAL_FAILURE(ask(row.quit));
+  const std::string text = "Failed to write to the save file.";
+  if (row.box_end != Ask::Nothing) {
+    std::string box;
+    ASSERT_TRUE(eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); })) << "no box after the quit:\n"
+                                                                                       << log();
+    EXPECT_NE(log().find(text), std::string::npos) << log();
+    EXPECT_FALSE(child.ended()) << "the program ended with the box up:\n" << log();
+    screenshot(folder.path() / "quit_error_box.png");
+    if (row.box_end == Ask::Answer) {
+      xdotool({"windowfocus", "--sync", box});
+      xdotool({"key", "Return"});
+    } else {
+      ASSERT_NO_FATAL_FAILURE(ask(row.box_end));
+    }
+  }
+  EXPECT_EQ(child.exit_status(), 1) << log();
+  // Told once on standard error by the writer and once by the box: not again.
+  const std::string told = log();
+  size_t count = 0;
+  for (size_t at = told.find(text); at != std::string::npos; at = told.find(text, at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << told;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, QuitErrorTest,
+                         ::testing::Values(QuitErrorRow{"Answered", Ask::CloseRequest, Ask::Answer},
+                                           QuitErrorRow{"ASecondCloseRequest", Ask::CloseRequest, Ask::CloseRequest},
+                                           QuitErrorRow{"AQuitSignal", Ask::CloseRequest, Ask::Signal},
+                                           QuitErrorRow{"QuitBySignal", Ask::Signal, Ask::Nothing}),
+                         [](const ::testing::TestParamInfo<QuitErrorRow>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -1,17 +1,22 @@
 // Quitting the program built for the tests (TarvoloVeltSynthetic), started under Xvfb
 // with the road's cartridge: a window manager's close request ends the process within
-// the two seconds a quit promises, whatever pop-up or option window is open and while
-// the renderer compiles a shader; a close request or a quit signal with a save-state
-// slot's message box up ends it and the box's process within that time, and a quit
-// signal during a state's write ends it once the write is done; Escape closes an open
-// pop-up. Each step waits for the windows' frames (or the kernel's view of the
+// the two seconds a quit promises, whatever pop-up or option window is open, on a loaded
+// machine and while the renderer compiles a shader; a close request or a quit signal
+// with a save-state slot's message box up ends it and the box's process within that
+// time, and leaves no process of it to the system to reap; a quit signal during a
+// state's write ends it once the write is done; a restart that cannot start the program
+// again is shown in a box before the program ends with a failing status; Escape closes
+// an open pop-up. Each step waits for the windows' frames (or the kernel's view of the
 // program's threads and processes, or the state's file) to show that the one before was
 // taken; the screenshots are kept in $VELT_SCREENSHOT_DIR when it is set.
 
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -24,6 +29,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontend/frame_views_aid.h"
@@ -121,6 +127,35 @@ class BusyProcessor {
   session::HostProcess loop_;
 };
 
+// Threads of the test's own that keep the processors the test may run on busy at normal
+// priority while they live, as a loaded machine's other work does: twice as many as
+// those processors (a load of twice the machine's), and no longer than the test.
+class BusyThreads {
+ public:
+  BusyThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    for (int i = 0; i < 2 * std::max(CPU_COUNT(&set), 1); ++i) {
+      threads_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+    }
+  }
+  ~BusyThreads() {
+    stop_.store(true);
+    for (std::thread& thread : threads_)
+      thread.join();
+  }
+  BusyThreads(const BusyThreads&) = delete;
+  BusyThreads& operator=(const BusyThreads&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
 // Holds this process to processor `cpu` while it lives: a program started meanwhile
 // takes the hold from its start, with every thread it makes.
 class ProcessorHold {
@@ -156,6 +191,10 @@ int own_processor() {
 // renderer's data folder in a folder of the test's own.
 class ProgramQuitTest : public ::testing::Test {
  protected:
+  // What the program leaves behind unreaped comes to the test (the program's parent):
+  // a process of the program's group that ended and was not reaped shows there.
+  ProgramQuitTest() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
   // The graphics driver's shader cache: the one every test shares, or an empty one of
   // the test's own, with which the renderer's first pipelines take their whole compiles.
   enum class ShaderCache { Shared, Empty };
@@ -288,8 +327,9 @@ class ProgramQuitTest : public ::testing::Test {
 
   // Waits for the end of the program and of every process it started (its process
   // group), with a deadline only a hang reaches: how long after `asked` the last of them
-  // ended; none when they did not, or when the program ended with a status other than 0.
-  std::optional<double> seconds_to_end_after(Clock::time_point asked) {
+  // ended; none when they did not, when one was left to be reaped, or when the program
+  // ended with a status other than `expected`.
+  std::optional<double> seconds_to_end_after(Clock::time_point asked, int expected = 0) {
     if (!child_->wait_for_end())
       return std::nullopt;
     if (!platform::testing::eventually([&] { return platform::testing::live_processes_in_group(group_).empty(); },
@@ -299,9 +339,16 @@ class ProgramQuitTest : public ::testing::Test {
       return std::nullopt;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+    // The program itself is reaped by now: what else of its group ended unreaped came to
+    // the test (SDL's box processes, which the program's end reaps).
+    bool left = false;
+    for (pid_t process; (process = waitpid(-group_, nullptr, WNOHANG)) > 0;) {
+      ADD_FAILURE() << "the program left its process " << process << " to the system to reap";
+      left = true;
+    }
     const int status = child_->exit_status();
-    EXPECT_EQ(status, 0) << log();
-    return status == 0 ? std::optional<double>(seconds) : std::nullopt;
+    EXPECT_EQ(status, expected) << log();
+    return status == expected && !left ? std::optional<double>(seconds) : std::nullopt;
   }
 
   fs::path shot(const std::string& name) const {
@@ -405,6 +452,27 @@ INSTANTIATE_TEST_SUITE_P(ProgramWindow, BoxQuitTest,
                                                   Quit::CloseRequest}),
                          [](const ::testing::TestParamInfo<BoxRow>& param) { return std::string(param.param.name); });
 
+// Restart Game once the program's file is gone (moved or deleted while the program ran)
+// cannot start the program again: the program says so in a box on its window once its
+// quit is over, runs on until the player answers it, and then ends with a failing status.
+// Once the words went to standard error alone (a quitting program puts up no boxes) and
+// the program ended with status 0.
+TEST_F(ProgramQuitTest, ARestartWithTheProgramsFileGoneIsShownAndTheProgramEndsWithAFailure) {
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  ASSERT_TRUE(fs::remove(folder_.path() / "TarvoloVelt"));
+  ASSERT_TRUE(frames_.choose_in_menu(game_, kFileMenuX, session::kFirstEntryY)) << "no Restart Game:\n" << log();
+  const std::string box = wait_for_box(1);
+  ASSERT_FALSE(box.empty()) << "no box with its process:\n" << log();
+  shot("box");
+  EXPECT_NE(log().find("Tarvolo Velt could not restart itself.\n"), std::string::npos) << log();
+  EXPECT_FALSE(child_->ended()) << "the program ended with its box up:\n" << log();
+  session::xdotool("windowfocus --sync " + box);
+  session::xdotool("key Return");
+  ASSERT_TRUE(frames_.wait_boxes_answered(1)) << log();
+  EXPECT_TRUE(seconds_to_end_after(Clock::now(), 1).has_value()) << "the program did not end as it should:\n" << log();
+}
+
 // A quit signal while a state is being written ends the program once the write is done,
 // within the quit's time after the later of the two, and the slot holds the whole state:
 // the write is not cut off half-way. Once the signal was only noted while the main
@@ -504,6 +572,21 @@ const PopupRow kPopupRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ProgramWindow, EscapeTest, ::testing::ValuesIn(kPopupRows),
                          [](const ::testing::TestParamInfo<PopupRow>& param) { return std::string(param.param.name); });
+
+// A close request with the File menu's pop-up open on a machine the test keeps busy from
+// its start (two threads of its own at normal priority for every processor it may use)
+// ends the program within the quit's time. A process ends once each of its threads has run
+// its end at its own priority: with a load of twice the processors, once, the
+// renderer's compile threads at nice 15 took the end past the quit's time.
+TEST_F(ProgramQuitTest, ACloseRequestWithAPopupOpenEndsTheProgramWithinTheQuitsTimeOnALoadedMachine) {
+  const BusyThreads busy;
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  ASSERT_FALSE(file_menu().id.empty()) << "the File menu did not open:\n" << log();
+  const std::optional<double> seconds = seconds_to_end_after_close_request();
+  ASSERT_TRUE(seconds.has_value()) << "the program did not end after the close request:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the close request";
+}
 
 // A quit while the renderer compiles a shader, on a loaded machine: the program runs
 // on one processor beside a busy process of the test's own, with an empty shader cache,

@@ -16,5 +16,8 @@ namespace frontend {
 // runs), and on the calling thread anywhere else. False when a quit came first; what
 // `work` hands back must then outlive the caller (a shared record, say).
 bool wait_modally(std::function<void()> work);
+// The same on the main thread once the runtime has quit (a box the quit's last work put
+// up): a further quit (the close request, SDL's quit event, a quit signal) ends the wait.
+bool wait_modally_after_quit(std::function<void()> work);
 
 }  // namespace frontend

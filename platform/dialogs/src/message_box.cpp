@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gui.h"
 
@@ -26,6 +30,46 @@ std::atomic<uint64_t> boxes_answered{0};
 // it. So the process forked for a box asks the kernel to end it with the thread that
 // waits for it, which ends at the latest with this process.
 thread_local pid_t box_owner = 0;  // this process, while the thread shows a box
+
+// The threads that show a box (SDL's waitpid reaps the box's process on them), and
+// whether the boxes are being ended: no box is put up from then on.
+std::mutex box_threads_mutex;
+std::condition_variable box_thread_done;
+std::vector<pid_t> box_threads;
+bool boxes_ending = false;
+
+// Registers the calling thread as one that shows a box while it lives; a thread that may
+// show none (the boxes are being ended) is not registered.
+class BoxThread {
+ public:
+  BoxThread() : thread_(static_cast<pid_t>(gettid())) {
+    std::lock_guard lock(box_threads_mutex);
+    registered_ = !boxes_ending;
+    if (registered_)
+      box_threads.push_back(thread_);
+  }
+  ~BoxThread() {
+    if (!registered_)
+      return;
+    std::lock_guard lock(box_threads_mutex);
+    box_threads.erase(std::find(box_threads.begin(), box_threads.end(), thread_));
+    box_thread_done.notify_all();
+  }
+  BoxThread(const BoxThread&) = delete;
+  BoxThread& operator=(const BoxThread&) = delete;
+  bool registered() const { return registered_; }
+
+ private:
+  pid_t thread_;
+  bool registered_ = false;
+};
+
+// Kills the processes thread `thread` has forked (a box's, on a thread that shows one).
+void kill_children_of(pid_t thread) {
+  std::ifstream list("/proc/self/task/" + std::to_string(thread) + "/children");
+  for (pid_t child = 0; list >> child;)
+    kill(child, SIGKILL);
+}
 
 void end_box_process_with_its_thread() {
   if (box_owner == 0)
@@ -113,17 +157,33 @@ int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Wind
   end_box_processes_with_their_threads();
   int result = -1;
   if (display_available()) {
-    boxes_shown.fetch_add(1);
-    report_boxes(title, std::nullopt);
-    box_owner = getpid();
-    result = SDL_ShowSimpleMessageBox(flags, title, wrap_box_text(text, kBoxColumns).c_str(), parent);
-    box_owner = 0;
+    const BoxThread box_thread;
+    if (box_thread.registered()) {
+      boxes_shown.fetch_add(1);
+      report_boxes(title, std::nullopt);
+      box_owner = getpid();
+      result = SDL_ShowSimpleMessageBox(flags, title, wrap_box_text(text, kBoxColumns).c_str(), parent);
+      box_owner = 0;
+    }
   }
   if (!video_was_up)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   boxes_answered.fetch_add(1);
   report_boxes(title, result);
   return result;
+}
+
+void end_message_boxes() {
+  std::unique_lock lock(box_threads_mutex);
+  boxes_ending = true;
+  // A box's thread may not have forked its process yet: its children are looked at again
+  // until it has taken its process's end.
+  const auto deadline = std::chrono::steady_clock::now() + kMostBoxEndWait;
+  while (!box_threads.empty() && std::chrono::steady_clock::now() < deadline) {
+    for (const pid_t thread : box_threads)
+      kill_children_of(thread);
+    box_thread_done.wait_for(lock, std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/fatal_exit.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <linux/futex.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,6 +13,7 @@
 #include <cstdio>
 
 #include "ending_image.h"
+#include "other_threads.h"
 #include "proc_text.h"
 
 namespace platform {
@@ -60,41 +59,31 @@ bool lets_in(pid_t thread, int signal) {
 }
 
 OtherThreads look_at_other_threads(pid_t self, int nice, int signal) {
-  OtherThreads others{0, 0, nice};
-  const int folder = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0)
-    return {-1, 0, nice};
-  static char entries[4096];
-  static char stat[1024];
-  for (;;) {
-    const ssize_t size = getdents64(folder, entries, sizeof entries);
-    if (size <= 0)
-      break;
-    for (ssize_t offset = 0; offset < size;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
-      offset += entry->d_reclen;
-      const char* end = nullptr;
-      const auto thread = static_cast<pid_t>(proc_text::read_decimal(entry->d_name, &end));
-      if (end == entry->d_name || *end != '\0' || thread == self)
-        continue;
-      ++others.count;
-      proc_text::Text path;
-      path.add("/proc/self/task/").add(static_cast<uint64_t>(thread)).add("/stat");
-      if (proc_text::read_file(path.text(), stat, sizeof stat) == 0)
-        continue;
-      const char* state = proc_text::stat_field(stat, 1);
-      const char* nice_text = proc_text::stat_field(stat, 17);
-      if (state == nullptr || nice_text == nullptr || (*state != 'R' && *state != 'S'))
-        continue;
-      const int thread_nice = static_cast<int>(proc_text::read_decimal(nice_text));
-      if (thread_nice < others.best_nice && lets_in(thread, signal)) {
-        others.best = thread;
-        others.best_nice = thread_nice;
-      }
-    }
-  }
-  close(folder);
-  return others;
+  struct Look {
+    OtherThreads found;
+    int signal;
+  } look{{0, 0, nice}, signal};
+  look.found.count = other_threads::visit(
+      self,
+      [](pid_t thread, void* context) {
+        Look& seen = *static_cast<Look*>(context);
+        static char stat[1024];
+        proc_text::Text path;
+        path.add("/proc/self/task/").add(static_cast<uint64_t>(thread)).add("/stat");
+        if (proc_text::read_file(path.text(), stat, sizeof stat) == 0)
+          return;
+        const char* state = proc_text::stat_field(stat, 1);
+        const char* nice_text = proc_text::stat_field(stat, 17);
+        if (state == nullptr || nice_text == nullptr || (*state != 'R' && *state != 'S'))
+          return;
+        const int thread_nice = static_cast<int>(proc_text::read_decimal(nice_text));
+        if (thread_nice < seen.found.best_nice && lets_in(thread, seen.signal)) {
+          seen.found.best = thread;
+          seen.found.best_nice = thread_nice;
+        }
+      },
+      &look);
+  return look.found;
 }
 
 // The end on a thread the ending was handed to.
@@ -147,11 +136,14 @@ void fatal_exit(int status) {
   // starts, before its main. That thread is one of normal priority: a thread of lower
   // priority (the renderer's idle threads; a callback runs on whichever thread called)
   // raises its own back where the process may, else hands the ending to the thread of
-  // the lowest nice value that lets the signal in.
+  // the lowest nice value that lets the signal in. The other threads end at their own
+  // priorities: those below the normal one are brought up to it first, where the
+  // process may (see other_threads.h).
   const auto self = static_cast<pid_t>(gettid());
   errno = 0;
   const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(self));
   const bool nice_known = errno == 0;
+  other_threads::raise_to(self, 0);
   const int signal = SIGRTMIN;
   const OtherThreads others = look_at_other_threads(self, nice_known ? nice : INT32_MIN, signal);
   if (others.count != 0 && ending_image::prepare(status)) {

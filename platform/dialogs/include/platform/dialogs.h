@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,11 @@ enum class BoxKind { Error, Information };
 // the box in a process of its own, which ends with the waiting thread at the latest,
 // so that no box outlives the program.
 int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Window* parent);
+// Before the process ends: ends every box still up and waits (up to kMostBoxEndWait)
+// until the thread that shows each has reaped the box's process, so that none is left
+// to the system to reap; a box asked for from then on is not shown (the result is -1).
+void end_message_boxes();
+inline constexpr std::chrono::milliseconds kMostBoxEndWait{500};
 
 inline constexpr size_t kBoxColumns = 72;
 // `text` with every line longer than `columns` broken before a word that would pass
