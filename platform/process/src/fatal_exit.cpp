@@ -143,7 +143,11 @@ void fatal_exit(int status) {
   errno = 0;
   const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(self));
   const bool nice_known = errno == 0;
-  other_threads::raise_to(self, 0);
+  // The process's normal priority is its main thread's (the one it was started at).
+  errno = 0;
+  const int normal = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  if (errno == 0)
+    other_threads::raise_to(self, normal);
   const int signal = SIGRTMIN;
   const OtherThreads others = look_at_other_threads(self, nice_known ? nice : INT32_MIN, signal);
   if (others.count != 0 && ending_image::prepare(status)) {
