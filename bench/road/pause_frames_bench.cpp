@@ -189,8 +189,11 @@ void BM_PauseFrames(benchmark::State& state, const StopRow* row) {
     state.SkipWithError((std::string("the road did not reach the ") + row->name).c_str());
     return;
   }
-  const uint64_t settled = steps + kSettleSteps;
-  wait_for_steps([&] { return steps >= settled; });
+  const uint64_t settled = steps_now() + kSettleSteps;
+  if (!wait_for_steps([&] { return steps >= settled; })) {
+    state.SkipWithError("the game stopped stepping its frames");
+    return;
+  }
   struct Sample {
     uint64_t steps;
     int64_t at, cpu;
