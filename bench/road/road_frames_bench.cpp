@@ -37,55 +37,34 @@
 // Not a test: bench_road_frames [benchmark flags].
 
 #include <benchmark/benchmark.h>
-#include <xxhash.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
-#include <thread>
 #include <utility>
 
-#include "boot_core/boot.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "frontend/runtime_callbacks.h"
-#include "frontend/vyre_context.h"
 #include "game_data/battle_launch.h"
-#include "game_data/game_mode_slots.h"
 #include "game_data/game_status.h"
 #include "game_data/player_record.h"
 #include "game_states/state_pause.h"
 #include "game_states/state_title_screen.h"
-#include "guest/section.h"
-#include "guest/section_binding.h"
 #include "pause_file_menus/pause_menu.h"
 #include "platform/fiber.h"
-#include "platform/safe_file.h"
-#include "platform/testing/temp_folder.h"
-#include "recomp/config_folder.h"
 #include "recomp/overlays.h"
-#include "recomp/rom.h"
-#include "recomp/runtime.h"
-#include "road/road_cartridge.h"
-#include "road/road_file_menu.h"
-#include "road/road_pipelines.h"
-#include "vyre/gpu/vulkan/vulkan_swap_chain.h"
-#include "vyre/hle/microcode_registry.h"
+#include "road_bench_game.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using guest::addr_t;
-namespace road = guest::testing::road;
+using road_bench::current_step;
+using road_bench::now_ns;
+using road_bench::thread_cpu_ns;
 
 constexpr double kFrameNanoseconds = 1e9 / 60.0;
 constexpr uint64_t kFrames = 600;
@@ -94,7 +73,6 @@ constexpr uint16_t kStartButton = 0x1000;
 constexpr int32_t kBattleStatePlayerMenu = 13;
 // The road test's tilt that runs the player on into the room's enemy.
 constexpr float kTowardTheEnemyX = 1.0f;
-constexpr const char* kGameId = "road.bench";
 
 // A stop of the road the frames are measured at: reached once its state's step runs
 // with `reached` holding; while its frames run, `hold` keeps the state where it is
@@ -148,45 +126,9 @@ struct Counters {
 std::atomic<uint8_t*> guest_memory{nullptr};
 std::atomic<const Stop*> current_stop{nullptr};
 std::atomic<const Stop*> heading_for{nullptr};  // the stop the benchmark waits for or measures
-std::atomic<uint32_t> polls{0};
-std::atomic<bool> intro_skip_read{false};
-
-int64_t now_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-// The calling thread's processor time.
-int64_t thread_cpu_ns() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
-}
-
-// The processor time of the host threads that run guest code, from each thread's
-// scheduler statistics: the Guest Processor, on which every guest thread runs (the Game
-// Start Thread, which runs the guest boot code, has ended before the first stop).
-uint64_t game_threads_cpu_ns() {
-  uint64_t total = 0;
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name != "Guest Processor")
-      continue;
-    std::ifstream schedstat(task.path() / "schedstat");
-    uint64_t on_cpu_ns = 0;
-    if (schedstat >> on_cpu_ns)
-      total += on_cpu_ns;
-  }
-  return total;
-}
-
-addr_t current_step(uint8_t* rdram) { return game::game_mode_slots(rdram, 0).step(); }
 
 recomp_func_t* original_step = nullptr;
 recomp_func_t* original_callback = nullptr;
-recomp_func_t* original_intro_step = nullptr;
 recomp_func_t* original_stop_steps[std::size(kStops)];
 std::atomic<const Stop*> holding{nullptr};
 
@@ -214,16 +156,6 @@ void timed_callback(uint8_t* rdram, recomp_context* ctx) {
   platform::count_fiber_processor_time(false);
 }
 
-// The intro waits in its step until the controller's Start press has been read, so that
-// the game cannot run the intro on into its rooms (which the cartridge lacks) before the
-// press skips it.
-void gated_intro_step(uint8_t* rdram, recomp_context* ctx) {
-  if (!intro_skip_read && (game::game_status(rdram).buttons_pressed(0) & kStartButton) == 0)
-    return;
-  intro_skip_read = true;
-  original_intro_step(rdram, ctx);
-}
-
 // A stop's step, held once its frames run. Stops that share a step (the pause menu's
 // two) share its replacement, the last one made: it holds whichever of them is held.
 template <size_t I>
@@ -236,10 +168,9 @@ void stop_step(uint8_t* rdram, recomp_context* ctx) {
 void on_init(uint8_t*, recomp_context*) {
   original_step = get_function(static_cast<int32_t>(call::frame_step.address));
   original_callback = get_function(static_cast<int32_t>(call::frame_callback.address));
-  original_intro_step = get_function(static_cast<int32_t>(call::state_step_intro.address));
   recomp::overlays::replace_function(call::frame_step.address, timed_step);
   recomp::overlays::replace_function(call::frame_callback.address, timed_callback);
-  recomp::overlays::replace_function(call::state_step_intro.address, gated_intro_step);
+  road_bench::gate_the_intro();
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((original_stop_steps[I] = get_function(static_cast<int32_t>(kStops[I].step))), ...);
     (recomp::overlays::replace_function(kStops[I].step, &stop_step<I>), ...);
@@ -247,23 +178,15 @@ void on_init(uint8_t*, recomp_context*) {
   (std::make_index_sequence<std::size(kStops)>{});
 }
 
-// The controller: Start on every second poll during the intro, then what the stop holds.
-void poll_pads() {}
+// The controller: the presses on the way to the room (Start leaves the title once its
+// frames are measured), then what the stop holds.
 bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   buttons = 0;
   x = y = 0;
   uint8_t* rdram = guest_memory.load();
   if (index != 0 || rdram == nullptr)
     return index == 0;
-  const bool down = (polls.fetch_add(1) & 1) != 0;
-  if (current_step(rdram) == call::state_step_intro.address && down)
-    buttons = kStartButton;
-  // On the way past the title: Start, once its frames are measured, down in every
-  // second game frame, so that every second frame sees a new press however often the
-  // controller is polled.
-  if (current_step(rdram) == kTitleStop.step && heading_for.load() != &kTitleStop &&
-      (game::game_status(rdram).step_counter() & 1) != 0)
-    buttons = kStartButton;
+  road_bench::pad_on_the_way_to_the_room(rdram, heading_for.load() != &kTitleStop, buttons, x, y);
   // In the room, once its frames are measured: Start, down in every second game frame,
   // opens the pause menu.
   const bool second_frame = (game::game_status(rdram).step_counter() & 1) != 0;
@@ -282,15 +205,6 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     if (current_step(rdram) == call::state_step_field.address)
       x = kTowardTheEnemyX;
   }
-  // The file select's menu: the road's presses name and start a new file, down in every
-  // second game frame.
-  if (current_step(rdram) == call::state_step_file_select.address &&
-      (game::game_status(rdram).step_counter() & 1) != 0) {
-    const road::PadInput menu = road::file_menu_pad(rdram);
-    buttons = menu.buttons;
-    x = menu.x;
-    y = menu.y;
-  }
   if (const Stop* stop = current_stop.load(); stop != nullptr && current_step(rdram) == stop->step) {
     const float sway = (game::game_status(rdram).step_counter() / kSwayFrames) % 2 == 0 ? 1.0f : -1.0f;
     buttons = stop->buttons;
@@ -299,8 +213,6 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   }
   return true;
 }
-void set_pad_rumble(uint32_t, bool) {}
-uint64_t describe_pad(int index) { return index == 0 ? 1 : 0; }
 
 // The renderer, with the Gfx Thread's time on each task and present counted.
 class TimedRenderer : public zuvududezi::renderer::RendererContext {
@@ -335,22 +247,9 @@ class TimedRenderer : public zuvududezi::renderer::RendererContext {
 
 void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t* rdram,
                      const zuvududezi::WindowHandle* window, bool) {
-  Vyre::AppSetupOptions options;
-  options.useUserDataFolder = false;
-  options.useConfigurationFile = false;
-  road::ask_for_road_pipelines(options);
-  options.offscreenSwapChain = [](Vyre::RenderCommandQueue& queue, uint32_t count, Vyre::RenderPixelFormat format) {
-    return std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue), 640, 480,
-                                                            count, format);
-  };
-  out = std::make_unique<TimedRenderer>(std::make_unique<Vyre::VyreContext>(rdram, *window, false, options));
+  out = std::make_unique<TimedRenderer>(road_bench::road_renderer(rdram, *window));
   guest_memory = rdram;
 }
-
-int window_token;
-zuvududezi::GraphicsHandle init_graphics() { return &window_token; }
-zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {nullptr, 0}; }
-void pump(zuvududezi::GraphicsHandle) {}
 
 // Waits until `done` holds after a frame step, or until a deadline only a hang reaches.
 template <typename Done>
@@ -380,7 +279,7 @@ void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
   for (auto _ : state) {
     const uint64_t steps = counters.steps, step_ns = counters.step_ns, callback_ns = counters.callback_ns,
                    task_ns = counters.task_ns, present_ns = counters.present_ns;
-    const uint64_t game_threads_ns = game_threads_cpu_ns();
+    const uint64_t game_threads_ns = road_bench::threads_cpu_ns("Guest Processor");
     const int64_t first = counters.last_step_at;
     counters.wake_at_step = steps + kFrames;
     const bool stepped = wait_for_steps([&] { return counters.steps >= steps + kFrames; });
@@ -396,7 +295,7 @@ void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
     presents += static_cast<double>(counters.present_ns - present_ns) / frames;
     interval += static_cast<double>(counters.last_step_at - first) / frames;
     // A game thread that ended in the frames takes its time with it.
-    const uint64_t game_threads_after = game_threads_cpu_ns();
+    const uint64_t game_threads_after = road_bench::threads_cpu_ns("Guest Processor");
     if (game_threads_after > game_threads_ns)
       game_threads += static_cast<double>(game_threads_after - game_threads_ns) / frames;
   }
@@ -414,40 +313,9 @@ void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
   state.counters["frame_interval_share"] = interval / runs;
 }
 
-void start_game(const platform::testing::TempFolder& folder) {
-  recomp::set_config_folder(folder.path());
-  const road::StandInMicrocode microcode = road::stand_in_microcode();
-  Vyre::addGameMicrocodeDigests(microcode.text_size, microcode.text_digest, microcode.data_size, microcode.data_digest);
-  const guest::testing::Bytes image = road::cartridge();
-  recomp::RegisteredGame game{XXH3_64bits(image.data(), image.size()),
-                              "TARVOLO",
-                              kGameId,
-                              "",
-                              recomp::SaveType::Flash,
-                              true,
-                              frontend::kGameEntryAddress,
-                              &guest::entry<&game::boot_entry>,
-                              nullptr,
-                              on_init};
-  recomp::register_game(game);
-  recomp::write_whole_file(recomp::installed_rom_path(kGameId), image);
-  static guest::SectionTable table = guest::assemble_section_table();
-  if (!table.errors.empty()) {
-    std::fprintf(stderr, "The section table is faulty: %s\n", table.errors.front().c_str());
-    std::exit(1);
-  }
-  recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
-  // The sections the cartridge's catalogues place (the file menu's, among them), bound
-  // at start-up as the program binds them.
-  recomp::overlays::register_section_binder([](std::span<const uint8_t> rom) { guest::bind_catalogued_sections(rom); });
-  recomp::request_game_start(kGameId);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
-  setenv("TARVOLO_AUDIO_RSP", "hle", 1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
@@ -458,22 +326,5 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
-  const platform::testing::TempFolder folder;
-  start_game(folder);
-  std::thread runner([] {
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    recomp::request_quit();
-  });
-  zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
-  recomp::runtime_start(recomp::Version{0, 1, 1, ""}, &window, recomp::RspCallbackSet{}, {create_renderer, nullptr}, {},
-                        {poll_pads, read_pad, set_pad_rumble, describe_pad}, {init_graphics, open_window, pump}, {}, {},
-                        {});
-  runner.join();
-  // Guest threads are never joined: the process ends without destructors.
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::error_code error;
-  std::filesystem::remove_all(folder.path(), error);
-  std::_Exit(0);
+  road_bench::run_benchmarks_beside_the_game({on_init, create_renderer, read_pad});
 }

@@ -237,15 +237,17 @@ void Application::createShaders(bool highPrecision, bool hardwareResolve) {
   shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
 
   // Specialised raster variants are built on max(1, threads / 2) "Vyre Shader" threads
-  // at idle priority; the uber raster pipelines are made on min(8, max(1, threads - 2))
-  // threads while set-up goes on, and the workload thread waits for them before its
-  // first frame (or each when a draw first needs it, where the set-up options ask so).
+  // at the priority of the threads that draw: the driver may build one pipeline at a
+  // time under a lock of its own (lavapipe does), so a frame that waits for a pipeline
+  // (the uber pipelines before the first frame, one a draw makes on demand) waits for
+  // the variant being built too; at a lowered priority a busy machine starved that
+  // build and held the first pictures back for a minute. The uber raster pipelines are
+  // made on min(8, max(1, threads - 2)) threads while set-up goes on, and the workload
+  // thread waits for them before its first frame (or each when a draw first needs it,
+  // where the set-up options ask so).
   shaderStore = std::make_unique<SpecializedShaderStore>(
       std::max(1u, threadCount / 2), std::max(1u, threadCount > 2 ? threadCount - 2 : 1u),
-      [](const char* name) {
-        setThreadName(name);
-        setThreadPriority(ThreadPriority::Idle);
-      },
+      [](const char* name) { setThreadName(name); },
       setupOptions.uberPipelinesOnDemand ? UberRasterPipelineSet::Creation::OnDemand
                                          : UberRasterPipelineSet::Creation::Ahead,
       setupOptions.uberPipelinesMadeFirst);

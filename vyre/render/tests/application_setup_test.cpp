@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "application_probe.h"
 #include "headless_renderer.h"
@@ -42,6 +44,27 @@ std::multiset<std::string> threadNames() {
     closedir(tasks);
   }
   return names;
+}
+
+// The nice values of the process's threads of the given name.
+std::vector<int> niceValuesOf(const std::string& name) {
+  std::vector<int> values;
+  DIR* tasks = opendir("/proc/self/task");
+  while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
+    if (entry->d_name[0] == '.') {
+      continue;
+    }
+    std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+    std::string threadName;
+    std::getline(comm, threadName);
+    if (threadName == name) {
+      values.push_back(getpriority(PRIO_PROCESS, static_cast<id_t>(std::stoi(entry->d_name))));
+    }
+  }
+  if (tasks != nullptr) {
+    closedir(tasks);
+  }
+  return values;
 }
 
 // A graphics interface whose devices cannot be made.
@@ -254,6 +277,23 @@ TEST(ApplicationFrame, ALiveChangeWaitsForTheVariantBeingBuilt) {
   release = true;
   change.join();
   EXPECT_NE(library->maxAnisotropy, before);
+}
+
+// The compile threads build their pipelines under the driver's locks, which the frame's
+// own work takes too: they run at the priority of the thread that set the renderer up,
+// so that a busy machine cannot starve a build that a frame waits on.
+TEST(ApplicationSetup, TheCompileThreadsRunAtThePriorityOfTheSetUpsThread) {
+  HeadlessRenderer renderer(320, 240);
+  ASSERT_EQ(renderer.result, SetupResult::Success);
+  const auto& store = testing::ApplicationProbe::shaderStore(*renderer.app);
+  // Idle, every compile thread has started (and named itself).
+  store->waitForIdle();
+  const std::vector<int> nices = niceValuesOf(SpecializedShaderStore::kThreadName);
+  EXPECT_EQ(nices.size(), store->compileThreadCount());
+  const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(platform::testing::current_thread_id()));
+  for (const int nice : nices) {
+    EXPECT_EQ(nice, own);
+  }
 }
 
 // The anisotropy set-up is given is the one the samplers and the raster pipelines are

@@ -1,8 +1,11 @@
 // Specialised raster variants draw exactly what the uber pipelines draw: one frame of
 // thirty triangles, each under its own combiner and other-mode key, rendered once with
-// the uber pipelines only and once more when the store has built every key's variant.
+// the uber pipelines only and once more when the store has built every key's variant;
+// and a frame never waits on the store's compile threads.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <set>
 
 #include "keyed_frame.h"
@@ -47,6 +50,47 @@ TEST_F(SpecialisedPixelsTest, VariantsDrawTheUberPipelinesPixels) {
     centres.insert(uber.at(10 + 50 * (n % 6) + 22, 8 + 46 * (n / 6) + 25));
   }
   EXPECT_GT(centres.size(), kKeyedTriangles / 2);
+}
+
+// A frame whose keys have no variant yet draws with the uber pipelines and completes
+// while the store's compile threads cannot run at all (as a busy machine starves threads
+// of a lower priority): it draws the uber pipelines' pixels, and the keys it offered are
+// built once the threads run again.
+TEST_F(SpecialisedPixelsTest, AFrameCompletesWhileTheCompileThreadsCannotRun) {
+  std::mutex mutex;
+  std::condition_variable released;
+  bool running = false;
+  SpecializedShaderStore store(
+      2, 2,
+      [&](const char*) {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return running; });
+      },
+      UberRasterPipelineSet::Creation::OnDemand);
+  store.setup(device.get(), RenderShaderEncoding::SPIRV, *shaderLibrary, multisampling);
+  const auto letThemRun = [&] {
+    {
+      std::lock_guard lock(mutex);
+      running = true;
+    }
+    released.notify_all();
+  };
+  startProcessing(2, &store);
+  const std::vector<DrawKey> keys = randomDrawKeys(23);
+  drawKeyedFrame(keys);
+  const ReadPixels held = readColour();
+  EXPECT_EQ(store.compiledCount(), 0u);
+  EXPECT_EQ(store.pendingCount(), kKeyedTriangles) << "every key waits for a compile thread";
+
+  processor->ubershadersOnly = true;
+  drawKeyedFrame(keys);
+  const ReadPixels uber = readColour();
+  ASSERT_FALSE(uber.rgba.empty());
+  EXPECT_EQ(held.rgba, uber.rgba) << "the frame drew with the uber pipelines";
+
+  letThemRun();
+  ASSERT_TRUE(waitForVariants(store, kKeyedTriangles));
+  EXPECT_EQ(store.compiledCount(), kKeyedTriangles);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
 // The store of specialised raster variants. The display-list state submits the key of
-// every draw call; "Vyre Shader" threads at idle priority build each distinct key once,
-// first in, first out; the framebuffer renderer asks for a key's variant while it
-// records and draws with the uber pipelines until one exists. Keys are identified by
-// the XXH3-64 hash of their 20 bytes alone.
+// every draw call; "Vyre Shader" threads build each distinct key once, first in, first
+// out; the framebuffer renderer asks for a key's variant while it records and draws
+// with the uber pipelines until one exists. Keys are identified by the XXH3-64 hash of
+// their 20 bytes alone.
 
 #include <atomic>
 #include <condition_variable>
@@ -34,7 +34,10 @@ class SpecializedShaderStore {
   static constexpr const char* kThreadName = "Vyre Shader";
   // Builds the variant of a key, or null (after saying why) when it cannot be built.
   using VariantBuilder = std::function<std::unique_ptr<SpecializedRasterShader>(const RenderParams& key)>;
-  // Run first on every compile thread: names it and gives it idle priority.
+  // Run first on every compile thread: names it. The threads keep the priority of the
+  // thread that makes the store, the drawing threads': a frame can wait on a build
+  // through the driver's own locks, so a build must not wait for time no other thread
+  // wants.
   using ThreadStart = std::function<void(const char* name)>;
 
   // The application passes max(1, H / 2) compile threads and max(1, H - 2) uber
