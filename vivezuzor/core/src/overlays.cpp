@@ -317,10 +317,21 @@ void run_data_binders(uint8_t* rdram) {
   std::unordered_set<size_t> ran;
   // A copy: a binder adds functions, which leaves the records as they are, but reads them.
   const std::vector<LoadedSection> loaded = s.loaded;
-  for (const LoadedSection& record : loaded) {
-    const size_t number = s.numbers[record.position];
+  const auto overlaps = [&](const LoadedSection& a, const LoadedSection& b) {
+    return a.load_address < uint64_t{b.load_address} + sections()[b.position].size &&
+           b.load_address < uint64_t{a.load_address} + sections()[a.position].size;
+  };
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    const size_t number = s.numbers[loaded[i].position];
     const auto binder = s.data_binders.find(number);
-    if (binder != s.data_binders.end() && ran.insert(number).second)
+    if (binder == s.data_binders.end() || ran.count(number) != 0)
+      continue;
+    // A section that a later load copied another one over holds no data of its own
+    // there any more.
+    const bool covered = std::any_of(
+        loaded.begin() + static_cast<std::ptrdiff_t>(i) + 1, loaded.end(),
+        [&](const LoadedSection& later) { return later.position != loaded[i].position && overlaps(loaded[i], later); });
+    if (!covered && ran.insert(number).second)
       binder->second(rdram);
   }
 }

@@ -448,8 +448,10 @@ TEST(SaveState, KillsDuringWritesLeaveAWholeState) {
 // room loaded and loaded again in a run that never ran that code has the room's code
 // and data back, and its binder, run again from the restored data, binds the function.
 constexpr uint32_t kNamedAt = 0x123000;  // host offset of the word that names the function
+int binder_runs = 0;
 
 void bind_named_function(uint8_t* rdram) {
+  ++binder_runs;
   uint32_t named = 0;
   std::memcpy(&named, rdram + kNamedAt, sizeof named);
   overlays::add_section_function(overlays::section_position(1), named - 0x80400000, room_function<7>);
@@ -468,6 +470,10 @@ TEST(SaveState, ARoomsDataBoundFunctionsAreBoundAgainInARunThatNeverBoundThem) {
     bind_named_function(rdram);
     ASSERT_EQ(overlays::find_function(named), &room_function<7>);
     ASSERT_EQ(save_through_frames(slot, rdram), SaveStateResult::Ok);
+    // Room B copied over room A: A's data is gone, and so is what named the function.
+    overlays::load_overlays(0x20000, static_cast<int32_t>(0x80400000), 0x100);
+    std::memset(rdram + kNamedAt, 0, 4);
+    ASSERT_EQ(save_through_frames(folder / "covered.qvvtstate", rdram), SaveStateResult::Ok);
   });
   // The next run: the binder is registered (as the room's code registers it at start-up)
   // but never ran, and room B is loaded where the state has room A.
@@ -481,6 +487,12 @@ TEST(SaveState, ARoomsDataBoundFunctionsAreBoundAgainInARunThatNeverBoundThem) {
     perform_queued_state(rdram);
     EXPECT_EQ(call_room(), 1u);
     EXPECT_EQ(overlays::find_function(0x80400040), &room_function<7>);
+    EXPECT_EQ(binder_runs, 1);
+    // A state whose room A was covered by a later load runs no binder over B's data.
+    ASSERT_EQ(request_load_state(folder / "covered.qvvtstate"), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(call_room(), 2u);
+    EXPECT_EQ(binder_runs, 1);
   });
 }
 

@@ -112,7 +112,8 @@ void restore_section_functions();
 // state: the process that loads a state may never have run the code that binds them.
 using DataBinder = void (*)(uint8_t* rdram);
 void register_data_binder(size_t number, DataBinder binder);
-// Runs the binder of every loaded section that has one, each once, in load order.
+// Runs the binder of every loaded section that has one, each once, in load order,
+// except a section that a later load of another section overlaps: its data is gone.
 void run_data_binders(uint8_t* rdram);
 
 // The per-copy word of the entry that the latest get_function on this thread found,
