@@ -7,6 +7,7 @@
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/scheduler.h"
+#include "zuvududezi/video_interface.h"
 
 namespace zuvududezi {
 
@@ -58,6 +59,7 @@ void adopt_restored_threads(uint8_t* rdram) {
       ready.push_back(live.thread);
   }
   adopt_run_queue(rdram, ready);
+  vi_release_framebuffers();
 }
 
 }  // namespace zuvududezi

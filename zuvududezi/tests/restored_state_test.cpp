@@ -12,6 +12,7 @@
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/restored_state.h"
 #include "zuvududezi/threads.h"
+#include "zuvududezi/video_interface.h"
 
 namespace zuvududezi {
 namespace {
@@ -110,6 +111,7 @@ TEST(RestoredState, TheRunQueueIsTheOneTheRestoredRecordsLink) {
       guest_thread_create(r, d, 3, d_entry, 0, stack_top(2), 5);
       guest_thread_start(r, c);
       guest_thread_start(r, d);
+      vi_swap_buffer(0x80300000);
       const std::vector<uint8_t> image = image_of(r);
       guest_thread_set_priority(r, c, 6);
       guest_thread_set_priority(r, c, 5);
@@ -122,6 +124,7 @@ TEST(RestoredState, TheRunQueueIsTheOneTheRestoredRecordsLink) {
     boot_first_thread(rdram, a_entry);
     s.expect_log(Log{"A waits", "D", "C"});
     EXPECT_EQ(mismatch, "");
+    EXPECT_EQ(vi_next_framebuffer(), 0u) << "the screen's buffers let go";
   });
 }
 

@@ -6,7 +6,8 @@
 // messages and work it has under way for the guest. A fiber cannot be moved to where
 // the image has its thread wait, so an image is restored only at a moment when every
 // thread waits where the image has it wait and the host holds nothing for the guest;
-// the run queue's head is then taken from the restored records.
+// the run queue's head is then taken from the restored records, and the buffers the
+// video interface held are let go.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,8 @@ std::string host_busy_reason();
 // Called by the thread holding the turn.
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image);
 
-// Once the image is in guest memory: the run queue is the one its records link.
+// Once the image is in guest memory: the run queue is the one its records link, and the
+// screen shows no buffer until the restored game swaps one in.
 void adopt_restored_threads(uint8_t* rdram);
 
 }  // namespace zuvududezi
