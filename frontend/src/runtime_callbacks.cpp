@@ -53,7 +53,7 @@ void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
   }
   if (recomp_func_t* step = replaced_frame_step.load())
     step(rdram, ctx);
-  show_game_step();
+  show_game_step(recomp::loaded_state_count());
 }
 
 void finish_state_work() {

@@ -76,6 +76,7 @@ std::atomic<uint8_t*> published_rdram{nullptr};
 StateServices state_services;
 // How long a queued load waits for a frame at which it can apply.
 constexpr std::chrono::seconds kLoadFrameWait{10};
+std::atomic<uint64_t> loads_applied{0};
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
   for (int i = 0; i < 4; ++i)
@@ -205,6 +206,8 @@ void publish_guest_memory(uint8_t* rdram) { published_rdram.store(rdram); }
 
 void set_state_services(const StateServices& services) { state_services = services; }
 
+uint64_t loaded_state_count() { return loads_applied.load(); }
+
 SaveStateResult request_save_state(const fs::path& path) {
   if (!game_running())
     return SaveStateResult::NotRunning;
@@ -326,6 +329,7 @@ void perform_queued_state(uint8_t* rdram) {
     }
     if (state_services.adopt != nullptr)
       state_services.adopt(rdram);
+    loads_applied.fetch_add(1);
   } else if (save) {
     std::string why;
     const bool written = write_state_file(save->path, rdram, &why);

@@ -545,6 +545,7 @@ TEST(SaveState, QueuedOperationsWaitForAFrameTheStateServicesLetThemGoAheadAt) {
       perform_queued_state(rdram);
     EXPECT_EQ(rdram[0x123400], 0x11) << "held back";
     EXPECT_EQ(adopted.load(), 0);
+    EXPECT_EQ(loaded_state_count(), 0u);
     EXPECT_EQ(request_load_state(slot), SaveStateResult::AlreadyQueued);
     services_hold = false;
     perform_queued_state(rdram);
@@ -553,6 +554,7 @@ TEST(SaveState, QueuedOperationsWaitForAFrameTheStateServicesLetThemGoAheadAt) {
     EXPECT_EQ(adopted_word.load(), 0x5A) << "handed over once the image is in place";
     perform_queued_state(rdram);
     EXPECT_EQ(adopted.load(), 1);
+    EXPECT_EQ(loaded_state_count(), 1u);
   });
 }
 

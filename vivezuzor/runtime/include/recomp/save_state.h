@@ -55,6 +55,9 @@ struct StateServices {
 };
 void set_state_services(const StateServices& services);
 
+// The states loaded so far in this run, each counted once its image is in guest memory.
+uint64_t loaded_state_count();
+
 // Writes the state file at once; false when any part of it could not be written, with
 // what failed and why in `why` (when given). The slot then keeps its old state.
 bool write_state_file(const std::filesystem::path& path, uint8_t* rdram, std::string* why = nullptr);
