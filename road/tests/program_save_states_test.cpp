@@ -338,6 +338,8 @@ class ProgramSaveStates : public ::testing::Test {
     ASSERT_FALSE(child_->ended()) << read_file(log_);
   }
 
+  void save_along_the_road();
+
   platform::testing::TempFolder folder_;
   fs::path screen_folder_ = [this] {
     const fs::path folder = folder_.path() / "screen";
@@ -354,11 +356,12 @@ class ProgramSaveStates : public ::testing::Test {
   int boxes_ = 0;
 };
 
-TEST_F(ProgramSaveStates, StatesSavedAndLoadedAtManyMomentsLeaveTheGameAnsweringThePad) {
+// Session 1 saves a state at each moment of the road, from the intro's room into the
+// room, the last back in the room with the pause closed again.
+void ProgramSaveStates::save_along_the_road() {
   ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
   ASSERT_NO_FATAL_FAILURE(start_session(1));
   const std::vector<Stop> stops = road_stops();
-  // The saves, along the road.
   ASSERT_EQ(wait_for(stops[kIntroRoom]), "") << read_file(log_);
   ASSERT_EQ(save(kIntroSlot), "");
   ASSERT_EQ(follow_road(kIntroRoom, kFileMenu), "") << read_file(log_);
@@ -382,20 +385,28 @@ TEST_F(ProgramSaveStates, StatesSavedAndLoadedAtManyMomentsLeaveTheGameAnswering
   Stop pause = pause_stop();
   pause.press = "Start";
   ASSERT_EQ(press_into(pause, stops[kRoom]), "") << read_file(log_);
+}
 
-  // The loads of the same session: each room state over the room, the file select's
-  // over the room and the room's over the file select.
+// The loads of the session that saved: each room state over the room, the file
+// select's over the room and the room's over the file select.
+TEST_F(ProgramSaveStates, StatesLoadedInTheSessionThatSavedThemLeaveTheGameAnsweringThePad) {
+  ASSERT_NO_FATAL_FAILURE(save_along_the_road());
   for (const int slot : {kStandingSlot, kWalkingSlot, kPauseSlot, kStandingSlot, kFileSelectSlot, kStandingSlot})
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
   EXPECT_EQ(loaded_states(), 6u);
   ASSERT_NO_FATAL_FAILURE(end_session());
+}
 
-  // The next session: the file select's state while the intro plays, then the others.
+// The loads of the next session: the file select's state while the intro plays (its
+// menu never opened in this session), then the others over one another.
+TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
+  ASSERT_NO_FATAL_FAILURE(save_along_the_road());
+  ASSERT_NO_FATAL_FAILURE(end_session());
   ASSERT_NO_FATAL_FAILURE(start_session(2));
-  ASSERT_EQ(wait_for(stops[kIntroRoom]), "") << read_file(log_);
-  for (const int slot : {kFileSelectSlot, kWalkingSlot, kPauseSlot, kIntroSlot, kStandingSlot})
+  ASSERT_EQ(wait_for(road_stops()[kIntroRoom]), "") << read_file(log_);
+  for (const int slot : {kFileSelectSlot, kWalkingSlot, kPauseSlot, kIntroSlot, kStandingSlot, kFileSelectSlot})
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
-  EXPECT_EQ(loaded_states(), 5u);
+  EXPECT_EQ(loaded_states(), 6u);
   ASSERT_NO_FATAL_FAILURE(end_session());
 }
 
