@@ -7,8 +7,9 @@
 // shows the state's moment and the game answers the pad as it did there: in the room
 // the player walks (the picture moves under the held stick) and Start opens the pause,
 // in the pause Start closes it, at the file select A opens the name page, in the intro
-// Start skips to the title. The program lives on throughout and says nothing of a
-// state it could not load or a function it could not find.
+// Start skips to the title. The program lives on throughout, restarted from its File
+// menu too, and says nothing of a state it could not load or a function it could not
+// find.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,29 @@ class ProgramSaveStates : public ::testing::Test {
     const std::string log = read_file(log_);
     for (const char* fault : {"Failed to find function", "save state was not loaded"})
       EXPECT_EQ(log.find(fault), std::string::npos) << log;
+  }
+
+  // Restarts the program from the File menu: the program starts itself again in its
+  // process, without the cartridge's path (it reads its copy in the user folder), and
+  // its new run counts its steps from the first again.
+  void restart_from_file_menu() {
+    const uint64_t before = steps();
+    focus_game();
+    xdotool({"key", "F1"});
+    ASSERT_TRUE(frames_->wait_shown(game_.title, "menu bar", "shown"));
+    ASSERT_TRUE(frames_->choose_in_menu(game_, kFileMenuX, session::kFirstEntryY));
+    ASSERT_TRUE(eventually([&] {
+                  const uint64_t now = steps();
+                  return (now > 0 && now < before) || child_->ended();
+                }) &&
+                !child_->ended())
+        << "the program did not start again:\n"
+        << read_file(log_);
+    game_ = session::wait_for_window("Tarvolo Velt");
+    ASSERT_FALSE(game_.id.empty()) << "no window of the restarted program:\n" << read_file(log_);
+    boxes_ = 0;
+    picture_ = Picture{window_geometry(game_.id)};
+    focus_game();
   }
 
   // Keys go to the window with the input focus; there is no window manager to give it.
@@ -398,15 +422,21 @@ TEST_F(ProgramSaveStates, StatesLoadedInTheSessionThatSavedThemLeaveTheGameAnswe
 }
 
 // The loads of the next session: the file select's state while the intro plays (its
-// menu never opened in this session), then the others over one another.
+// menu never opened in this session), then the others over one another; once in a
+// session started anew, once in the program restarted from the File menu.
 TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
   ASSERT_NO_FATAL_FAILURE(save_along_the_road());
   ASSERT_NO_FATAL_FAILURE(end_session());
   ASSERT_NO_FATAL_FAILURE(start_session(2));
   ASSERT_EQ(wait_for(road_stops()[kIntroRoom]), "") << read_file(log_);
-  for (const int slot : {kFileSelectSlot, kWalkingSlot, kPauseSlot, kIntroSlot, kStandingSlot, kFileSelectSlot})
+  for (const int slot : {kFileSelectSlot, kWalkingSlot, kPauseSlot, kIntroSlot, kStandingSlot})
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
-  EXPECT_EQ(loaded_states(), 6u);
+  EXPECT_EQ(loaded_states(), 5u);
+  ASSERT_NO_FATAL_FAILURE(restart_from_file_menu());
+  ASSERT_EQ(wait_for(road_stops()[kIntroRoom]), "") << read_file(log_);
+  for (const int slot : {kFileSelectSlot, kPauseSlot, kWalkingSlot})
+    ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
+  EXPECT_EQ(loaded_states(), 3u);
   ASSERT_NO_FATAL_FAILURE(end_session());
 }
 
