@@ -31,11 +31,13 @@ void show_pad_read(uint16_t buttons) {
   platform::gui::report_view({.window = kGamePadView, .shown = {{"buttons", text}}});
 }
 
-void show_game_step() {
+void show_game_step(uint64_t loaded_states) {
   if (!platform::gui::frames_observed())
     return;
   const uint64_t steps = steps_done.fetch_add(1) + 1;
-  platform::gui::report_view({.window = kGameStepsView, .shown = {{"steps", std::to_string(steps)}}});
+  platform::gui::report_view(
+      {.window = kGameStepsView,
+       .shown = {{"steps", std::to_string(steps)}, {"loaded states", std::to_string(loaded_states)}}});
 }
 
 }  // namespace frontend

@@ -10,6 +10,7 @@
 #include "platform/error_report.h"
 #include "recomp/overlays.h"
 #include "recomp/save_state.h"
+#include "zuvududezi/restored_state.h"
 
 namespace frontend {
 namespace {
@@ -38,6 +39,11 @@ void create_render_context(std::unique_ptr<zuvududezi::renderer::RendererContext
 void install_save_state_hook(uint8_t*, recomp_context*) {
   replaced_frame_step.store(get_function(static_cast<int32_t>(kFrameStepAddress)));
   recomp::overlays::replace_function(kFrameStepAddress, save_state_hook);
+  // A state is saved and restored only where the guest's threads and the host agree
+  // with it, and the run queue follows the restored records.
+  recomp::set_state_services({.save_blocker = zuvududezi::host_busy_reason,
+                              .load_blocker = zuvududezi::restore_mismatch,
+                              .adopt = zuvududezi::adopt_restored_threads});
 }
 
 void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
@@ -47,7 +53,7 @@ void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
   }
   if (recomp_func_t* step = replaced_frame_step.load())
     step(rdram, ctx);
-  show_game_step();
+  show_game_step(recomp::loaded_state_count());
 }
 
 void finish_state_work() {

@@ -38,6 +38,7 @@
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/thread_state.h"
 #include "platform/testing/xvfb_server.h"
+#include "program_file_menu.h"
 #include "synthetic_program.h"
 #include "window_session.h"
 #include "window_tools.h"
@@ -48,25 +49,25 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace session = frontend::options::testing;
+using frontend::testing::kFileEntryX;
+using frontend::testing::kFileMenuX;
+using frontend::testing::kLoadStateY;
+using frontend::testing::kMenuRow;
+using frontend::testing::kSaveStateY;
+using frontend::testing::kSlotX;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenWidth = 1600, kScreenHeight = 1200;
 // What a quit promises: the process has ended this long after the request.
 constexpr double kQuitSeconds = 2.0;
 
-// The File menu's place on the menu bar, and the inside of its pop-up (below its
-// border), in the game window's coordinates.
-constexpr int kFileMenuX = 15;
+// The inside of the File menu's pop-up (below its border), in the game window's
+// coordinates.
 struct Box {
   int left, top, right, bottom;
 };
 constexpr Box point(int x, int y) { return {x, y, x, y}; }
 constexpr Box kFileMenuPopup = {6, 22, 130, 104};
-// The File menu's entries that open the save-state slots' submenus, and in a submenu
-// the place of its first slot (the submenu's rows follow each other as the menu's do).
-constexpr int kFileEntryX = 40;
-constexpr int kSaveStateY = 54, kLoadStateY = 71;
-constexpr int kSlotX = 160, kMenuRow = 17;
 // Audio Options' Close button, in its window.
 constexpr int kAudioCloseX = 298, kAudioCloseY = 187;
 // Graphics Options' internal resolution list, and in its drop-down list the chosen

@@ -207,6 +207,11 @@ void end_host_work() {
   note_if_caught_up();
 }
 
+bool host_settled() {
+  std::lock_guard lock(pace_mutex);
+  return host_work == 0 && delivered_count == posted_count.load();
+}
+
 bool wait_guest_caught_up(uint64_t count, SteadyTime deadline) {
   std::unique_lock lock(pace_mutex);
   return caught_up_changed.wait_until(lock, deadline, [&] { return caught_up_to >= count; });

@@ -1,5 +1,7 @@
 #include "zuvududezi/scheduler.h"
 
+#include <algorithm>
+
 #include "fatal.h"
 #include "thread_context.h"
 #include "zuvududezi/message_queue.h"
@@ -118,6 +120,33 @@ bool wait_list_remove(uint8_t* rdram, uint32_t list, uint32_t thread) {
 void make_ready(uint8_t* rdram, uint32_t thread) {
   wait_list_insert(rdram, kRunQueue, thread);
   GuestThreadRecord(rdram, thread).started() = 1;
+}
+
+void adopt_run_queue(uint8_t* rdram, const std::vector<uint32_t>& threads) {
+  const auto member = [&](uint32_t thread) {
+    return std::find(threads.begin(), threads.end(), thread) != threads.end();
+  };
+  // The head is the one thread no other one links to.
+  std::vector<uint32_t> heads;
+  for (const uint32_t thread : threads) {
+    const bool linked = std::any_of(threads.begin(), threads.end(),
+                                    [&](uint32_t other) { return GuestThreadRecord(rdram, other).next() == thread; });
+    if (!linked)
+      heads.push_back(thread);
+  }
+  if (heads.size() <= 1) {
+    size_t seen = 0;
+    uint32_t at = heads.empty() ? 0 : heads.front();
+    for (; at != 0 && member(at) && seen < threads.size(); at = GuestThreadRecord(rdram, at).next())
+      ++seen;
+    if (at == 0 && seen == threads.size()) {
+      run_queue_head = heads.empty() ? 0 : heads.front();
+      return;
+    }
+  }
+  run_queue_head = 0;
+  for (const uint32_t thread : threads)
+    wait_list_insert(rdram, kRunQueue, thread);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/fiber.h"
 #include "zuvududezi/threads.h"
@@ -29,6 +30,15 @@ struct KelvThreadContext {
   // The thread that destroyed this one and waits for its stack to unwind.
   KelvThreadContext* destroyer = nullptr;
 };
+
+// The thread records of every guest thread whose host context exists, with the word each
+// record holds while its thread lives. Only the thread holding the turn creates and
+// frees contexts.
+struct LiveThread {
+  uint32_t thread;
+  uint64_t handle;
+};
+std::vector<LiveThread> live_threads(uint8_t* rdram);
 
 // The context a thread record holds; null when the thread has ended. A value that is
 // no live context ends the process naming the record.

@@ -150,6 +150,16 @@ KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread) {
   return context;
 }
 
+std::vector<LiveThread> live_threads(uint8_t* rdram) {
+  std::vector<LiveThread> threads;
+  std::lock_guard lock(live_mutex);
+  for (const KelvThreadContext* context : live_contexts) {
+    if (context != nullptr && context->rdram == rdram)
+      threads.push_back({context->thread, context->handle});
+  }
+  return threads;
+}
+
 KelvThreadContext* own_context() { return carried_context; }
 
 void switch_to_thread(KelvThreadContext* own, KelvThreadContext* next) {

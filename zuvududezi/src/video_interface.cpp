@@ -194,6 +194,12 @@ uint32_t vi_current_framebuffer() {
   return current().framebuffer;
 }
 
+void vi_release_framebuffers() {
+  std::lock_guard lock(events_mutex());
+  current().framebuffer = 0;
+  pending().framebuffer = 0;
+}
+
 uint32_t vi_next_framebuffer() {
   std::lock_guard lock(events_mutex());
   return pending().framebuffer;

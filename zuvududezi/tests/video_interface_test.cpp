@@ -234,6 +234,34 @@ TEST(VideoInterface, RetracesShowDefaultsBeforeTheGameAndSendMessagesAfter) {
   });
 }
 
+// Restored guest memory may have the game draw next into the buffer the screen shows
+// (the buffers' order is the restored one's, the screen's the moment's it replaced): a
+// game that draws into a buffer only once the screen has left it and never sees it
+// left would wait for good. Let go, the screen shows no buffer and has none on its way
+// until the game swaps one in, which it then shows.
+TEST(VideoInterface, ReleasedBuffersAreNeitherShownNorOnTheirWay) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    install_hooks();
+    write_mode(rdram);
+    started_flag = true;
+    vi_set_mode(rdram, kModeRecord);
+    vi_swap_buffer(0x80300000);
+    run_retrace(rdram);
+    vi_swap_buffer(0x80325800);
+    ASSERT_EQ(vi_current_framebuffer(), 0x80300000u);
+    ASSERT_EQ(vi_next_framebuffer(), 0x80325800u);
+    vi_release_framebuffers();
+    EXPECT_EQ(vi_current_framebuffer(), 0u);
+    EXPECT_EQ(vi_next_framebuffer(), 0u);
+    run_retrace(rdram);
+    EXPECT_EQ(vi_current_framebuffer(), 0u);
+    vi_swap_buffer(0x80325800);
+    run_retrace(rdram);
+    EXPECT_EQ(vi_current_framebuffer(), 0x80325800u);
+  });
+}
+
 TEST(RendererActions, ScreenUpdatesNotYetTakenAreCoalesced) {
   EXPECT_CHILD_OK([] {
     for (uint32_t i = 1; i <= 5; ++i)

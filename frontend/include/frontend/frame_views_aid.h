@@ -8,6 +8,8 @@
 // the one before; a player leaves the variable unset. The game's steps so far are the
 // view of the window "game steps", under "steps": a controller read can take a key's
 // release and its next press between two steps, so a test waits for a step between them.
+// Beside them, under "loaded states", the save states loaded so far, each once its
+// memory is in place, so that a test looks at a loaded state's game only from then on.
 
 #include <cstdint>
 
@@ -24,7 +26,8 @@ void keep_frame_views_from_environment();
 // the frames are observed.
 void show_pad_read(uint16_t buttons);
 
-// One more step of the game done, shown while the frames are observed.
-void show_game_step();
+// One more step of the game done, with the save states loaded so far, shown while the
+// frames are observed.
+void show_game_step(uint64_t loaded_states);
 
 }  // namespace frontend

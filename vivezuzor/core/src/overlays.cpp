@@ -42,6 +42,7 @@ struct OverlayState {
   std::unordered_map<uint32_t, recomp_func_t*> replacements;        // the latest replace_function at each address
   std::vector<std::pair<FuncEntry*, FuncEntry>> section_originals;  // entries replace_section_function changed
   std::map<size_t, std::map<uint32_t, recomp_func_t*>> added;       // add_section_function's, by number and offset
+  std::map<size_t, DataBinder> data_binders;                        // by number
   std::unordered_map<size_t, uint64_t> load_serials;                // the latest load's number, by section number
   uint64_t loads = 0;                                               // the numbers given out, never reset
 
@@ -313,6 +314,32 @@ void restore_section_functions() {
     }
   }
   s.section_originals.clear();
+}
+
+void register_data_binder(size_t number, DataBinder binder) { state().data_binders.insert_or_assign(number, binder); }
+
+void run_data_binders(uint8_t* rdram) {
+  OverlayState& s = state();
+  std::unordered_set<size_t> ran;
+  // A copy: a binder adds functions, which leaves the records as they are, but reads them.
+  const std::vector<LoadedSection> loaded = s.loaded;
+  const auto overlaps = [&](const LoadedSection& a, const LoadedSection& b) {
+    return a.load_address < uint64_t{b.load_address} + sections()[b.position].size &&
+           b.load_address < uint64_t{a.load_address} + sections()[a.position].size;
+  };
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    const size_t number = s.numbers[loaded[i].position];
+    const auto binder = s.data_binders.find(number);
+    if (binder == s.data_binders.end() || ran.count(number) != 0)
+      continue;
+    // A section that a later load copied another one over holds no data of its own
+    // there any more.
+    const bool covered = std::any_of(
+        loaded.begin() + static_cast<std::ptrdiff_t>(i) + 1, loaded.end(),
+        [&](const LoadedSection& later) { return later.position != loaded[i].position && overlaps(loaded[i], later); });
+    if (!covered && ran.insert(number).second)
+      binder->second(rdram);
+  }
 }
 
 uintptr_t take_lookup_data() { return std::exchange(detail::lookup_data, 0); }

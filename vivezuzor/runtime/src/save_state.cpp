@@ -53,6 +53,7 @@ constexpr TrailerForm kTrailerForms[] = {{2, 2, 12}, {3, 1, 20}};
 constexpr size_t kRangeRecordSize = 16;
 
 struct LoadedState {
+  std::chrono::steady_clock::time_point queued_at;
   std::unique_ptr<uint8_t[]> image;
   bool has_code_state = false;
   std::vector<overlays::LoadedSection> sections;
@@ -71,6 +72,11 @@ std::condition_variable save_finished;
 // How long a requester waits for the game's next frame before withdrawing its save.
 constexpr std::chrono::seconds kSaveFrameWait{10};
 std::atomic<uint8_t*> published_rdram{nullptr};
+// Set once, before the game starts; read on the game thread.
+StateServices state_services;
+// How long a queued load waits for a frame at which it can apply.
+constexpr std::chrono::seconds kLoadFrameWait{10};
+std::atomic<uint64_t> loads_applied{0};
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
   for (int i = 0; i < 4; ++i)
@@ -198,6 +204,10 @@ bool game_running() { return published_rdram.load() != nullptr && is_game_starte
 
 void publish_guest_memory(uint8_t* rdram) { published_rdram.store(rdram); }
 
+void set_state_services(const StateServices& services) { state_services = services; }
+
+uint64_t loaded_state_count() { return loads_applied.load(); }
+
 SaveStateResult request_save_state(const fs::path& path) {
   if (!game_running())
     return SaveStateResult::NotRunning;
@@ -255,6 +265,7 @@ SaveStateResult request_load_state(const fs::path& path) {
   if (const SaveStateResult trailer = read_trailer(file, trailer_follows, state); trailer != SaveStateResult::Ok)
     return trailer;
   std::lock_guard lock(state_mutex);
+  state.queued_at = std::chrono::steady_clock::now();
   queued_load = std::move(state);
   return SaveStateResult::Ok;
 }
@@ -289,11 +300,24 @@ void perform_queued_state(uint8_t* rdram) {
   {
     std::lock_guard lock(state_mutex);
     if (queued_load) {
-      load = std::move(queued_load);
-      queued_load.reset();
+      const std::string blocker =
+          state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, queued_load->image.get()) : "";
+      if (blocker.empty()) {
+        load = std::move(queued_load);
+        queued_load.reset();
+      } else if (std::chrono::steady_clock::now() - queued_load->queued_at > kLoadFrameWait) {
+        // A state that cannot apply is dropped rather than applied: its memory would not
+        // match what the guest's threads and the host hold, and the game would stall.
+        std::fprintf(stderr,
+                     "[WARN] The queued save state was not loaded: no game frame came at which it can apply (%s).\n",
+                     blocker.c_str());
+        queued_load.reset();
+      }
     } else if (queued_save) {
-      save = std::move(queued_save);
-      queued_save.reset();
+      if (state_services.save_blocker == nullptr || state_services.save_blocker().empty()) {
+        save = std::move(queued_save);
+        queued_save.reset();
+      }
     }
   }
   if (load) {
@@ -301,7 +325,11 @@ void perform_queued_state(uint8_t* rdram) {
     if (load->has_code_state) {
       overlays::restore_loaded_sections(load->sections);
       set_mapped_ranges(load->ranges);
+      overlays::run_data_binders(rdram);
     }
+    if (state_services.adopt != nullptr)
+      state_services.adopt(rdram);
+    loads_applied.fetch_add(1);
   } else if (save) {
     std::string why;
     const bool written = write_state_file(save->path, rdram, &why);

@@ -443,6 +443,121 @@ TEST(SaveState, KillsDuringWritesLeaveAWholeState) {
       });
 }
 
+// A room's data names a function of the room by address alone; the room's own code
+// binds it (add_section_function) when it sets that data up. A state taken with the
+// room loaded and loaded again in a run that never ran that code has the room's code
+// and data back, and its binder, run again from the restored data, binds the function.
+constexpr uint32_t kNamedAt = 0x123000;  // host offset of the word that names the function
+int binder_runs = 0;
+
+void bind_named_function(uint8_t* rdram) {
+  ++binder_runs;
+  uint32_t named = 0;
+  std::memcpy(&named, rdram + kNamedAt, sizeof named);
+  overlays::add_section_function(overlays::section_position(1), named - 0x80400000, room_function<7>);
+}
+
+TEST(SaveState, ARoomsDataBoundFunctionsAreBoundAgainInARunThatNeverBoundThem) {
+  TempFolder folder;
+  const fs::path slot = folder / "slot1.qvvtstate";
+  EXPECT_CHILD_OK([&] {
+    running_game();
+    uint8_t* rdram = test_rdram();
+    overlays::register_data_binder(1, bind_named_function);
+    overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
+    const uint32_t named = 0x80400040;
+    std::memcpy(rdram + kNamedAt, &named, sizeof named);
+    bind_named_function(rdram);
+    ASSERT_EQ(overlays::find_function(named), &room_function<7>);
+    ASSERT_EQ(save_through_frames(slot, rdram), SaveStateResult::Ok);
+    // Room B copied over room A: A's data is gone, and so is what named the function.
+    overlays::load_overlays(0x20000, static_cast<int32_t>(0x80400000), 0x100);
+    std::memset(rdram + kNamedAt, 0, 4);
+    ASSERT_EQ(save_through_frames(folder / "covered.qvvtstate", rdram), SaveStateResult::Ok);
+  });
+  // The next run: the binder is registered (as the room's code registers it at start-up)
+  // but never ran, and room B is loaded where the state has room A.
+  EXPECT_CHILD_OK([&] {
+    running_game();
+    uint8_t* rdram = test_rdram();
+    overlays::register_data_binder(1, bind_named_function);
+    overlays::load_overlays(0x20000, static_cast<int32_t>(0x80400000), 0x100);
+    ASSERT_EQ(overlays::find_function(0x80400040), nullptr);
+    ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(call_room(), 1u);
+    EXPECT_EQ(overlays::find_function(0x80400040), &room_function<7>);
+    EXPECT_EQ(binder_runs, 1);
+    // A state whose room A was covered by a later load runs no binder over B's data.
+    ASSERT_EQ(request_load_state(folder / "covered.qvvtstate"), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(call_room(), 2u);
+    EXPECT_EQ(binder_runs, 1);
+  });
+}
+
+// The state services decide at each frame whether a queued operation goes ahead: one
+// they hold back stays queued, touching nothing, and goes ahead at the first frame they
+// let it; a restored image is handed to them once it is in guest memory.
+std::atomic<bool> services_hold{false};
+std::atomic<int> adopted{0};
+std::atomic<uint32_t> adopted_word{0};
+
+TEST(SaveState, QueuedOperationsWaitForAFrameTheStateServicesLetThemGoAheadAt) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    set_state_services({.save_blocker = [] { return std::string(services_hold ? "busy" : ""); },
+                        .load_blocker =
+                            [](uint8_t*, const uint8_t* image) {
+                              // The image the check sees is the state's.
+                              return std::string(services_hold || image[0x123400] != 0x5A ? "busy" : "");
+                            },
+                        .adopt =
+                            [](uint8_t* memory) {
+                              adopted += 1;
+                              adopted_word = memory[0x123400];
+                            }});
+    rdram[0x123400] = 0x5A;
+    const fs::path slot = folder / "slot1.qvvtstate";
+    // A save held back for a few frames is written at the first frame let through.
+    services_hold = true;
+    std::atomic<int> frames{0};
+    std::atomic<bool> answered{false};
+    std::thread game([&] {
+      while (!answered.load()) {
+        if (++frames == 50)
+          services_hold = false;
+        perform_queued_state(rdram);
+        std::this_thread::yield();
+      }
+    });
+    EXPECT_EQ(request_save_state(slot), SaveStateResult::Ok);
+    answered = true;
+    game.join();
+    EXPECT_GE(frames.load(), 50);
+
+    rdram[0x123400] = 0x11;
+    services_hold = true;
+    ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    for (int i = 0; i < 20; ++i)
+      perform_queued_state(rdram);
+    EXPECT_EQ(rdram[0x123400], 0x11) << "held back";
+    EXPECT_EQ(adopted.load(), 0);
+    EXPECT_EQ(loaded_state_count(), 0u);
+    EXPECT_EQ(request_load_state(slot), SaveStateResult::AlreadyQueued);
+    services_hold = false;
+    perform_queued_state(rdram);
+    EXPECT_EQ(rdram[0x123400], 0x5A);
+    EXPECT_EQ(adopted.load(), 1);
+    EXPECT_EQ(adopted_word.load(), 0x5A) << "handed over once the image is in place";
+    perform_queued_state(rdram);
+    EXPECT_EQ(adopted.load(), 1);
+    EXPECT_EQ(loaded_state_count(), 1u);
+  });
+}
+
 TEST(SaveState, ResultTexts) {
   EXPECT_EQ(save_state_result_text(SaveStateResult::Ok), "OK");
   EXPECT_EQ(save_state_result_text(SaveStateResult::AlreadyQueued), "A save-state operation is already queued.");

@@ -47,6 +47,10 @@ uint64_t host_messages_posted();
 // the guest has not caught up while any is under way. The end comes after the post.
 void begin_host_work();
 void end_host_work();
+// No host work is under way and every host message posted so far is delivered: nothing
+// the host holds will reach guest memory but what comes from outside later (a retrace,
+// a timer).
+bool host_settled();
 // Waits until the guest has caught up with the first `count` host messages; false at
 // `deadline` when it has not.
 bool wait_guest_caught_up(uint64_t count, SteadyTime deadline);

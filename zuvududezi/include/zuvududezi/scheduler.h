@@ -4,6 +4,7 @@
 // run only on the guest thread that holds the turn.
 
 #include <cstdint>
+#include <vector>
 
 namespace zuvududezi {
 
@@ -20,6 +21,12 @@ bool wait_list_remove(uint8_t* rdram, uint32_t list, uint32_t thread);
 bool wait_list_is_empty(uint8_t* rdram, uint32_t list);
 
 void make_ready(uint8_t* rdram, uint32_t thread);
+// Makes the run queue the one that the given threads' records describe (each says it
+// waits in the run queue, linked through its `next` word): guest memory was restored,
+// and the run queue's head, which the host keeps, is taken from the records. Where the
+// records link no single list of exactly these threads, they are linked again by
+// priority.
+void adopt_run_queue(uint8_t* rdram, const std::vector<uint32_t>& threads);
 // Gives the turn to the run queue's head for good: the caller's thread has ended (its
 // entry returned, or it destroyed itself), and its fiber is freed once the head runs.
 [[noreturn]] void run_next_ready(uint8_t* rdram);

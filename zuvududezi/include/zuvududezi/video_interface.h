@@ -50,6 +50,12 @@ void vi_set_line_repeat(bool on);
 void vi_swap_buffer(uint32_t framebuffer);
 uint32_t vi_current_framebuffer();
 uint32_t vi_next_framebuffer();
+// Shows no buffer from the next retrace on, and none is on its way, until the guest
+// swaps one in: guest memory was restored from a save state, and the buffers the screen
+// held belong to the moment it replaced. A game that draws into a buffer only once the
+// screen has left it would otherwise wait for good when the restored memory has it
+// draw next into the buffer shown, as only a later picture moves the screen on.
+void vi_release_framebuffers();
 void vi_use_default_mode(bool alternate);
 VIState vi_pending_state();
 

@@ -142,4 +142,15 @@ int32_t filemenu_bind_page_functions(guest::Rdram rdram) {
   return bind_record_functions(kFileMenuSection.value, "file menu", functions);
 }
 
+namespace {
+
+// A save state restores the overlay with its records in a run that may never have
+// opened the menu: the records' functions are bound again from the restored records.
+[[maybe_unused]] const bool kBoundOnRestore =
+    (recomp::overlays::register_data_binder(static_cast<size_t>(kFileMenuSection.value),
+                                            [](uint8_t* rdram) { filemenu_bind_page_functions(rdram); }),
+     true);
+
+}  // namespace
+
 }  // namespace game

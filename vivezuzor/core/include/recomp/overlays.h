@@ -106,6 +106,15 @@ bool replace_section_function(size_t position, uint32_t offset, recomp_func_t* f
 // there. restore_section_functions removes every added function.
 bool add_section_function(size_t position, uint32_t offset, recomp_func_t* function);
 void restore_section_functions();
+// What a section's own code runs to add the functions its loaded data names
+// (add_section_function), registered for its registration number. A save state's
+// restore runs it for each restored section that has one, once guest memory holds the
+// state: the process that loads a state may never have run the code that binds them.
+using DataBinder = void (*)(uint8_t* rdram);
+void register_data_binder(size_t number, DataBinder binder);
+// Runs the binder of every loaded section that has one, each once, in load order,
+// except a section that a later load of another section overlaps: its data is gone.
+void run_data_binders(uint8_t* rdram);
 
 // The per-copy word of the entry that the latest get_function on this thread found,
 // handed over once: the word is cleared as it is taken, so a body called without its

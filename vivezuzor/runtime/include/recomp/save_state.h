@@ -36,8 +36,27 @@ SaveStateResult request_save_state(const std::filesystem::path& path);
 SaveStateResult request_load_state(const std::filesystem::path& path);
 std::string_view save_state_result_text(SaveStateResult result);
 
-// Runs once per game frame on the game thread.
+// Runs once per game frame on the game thread. A queued operation waits for a frame
+// at which the state services (below) let it go ahead; a load that none lets go ahead
+// within a few seconds is withdrawn, with the reason on standard error.
 void perform_queued_state(uint8_t* rdram);
+
+// What the guest operating system keeps beside guest memory (its threads' host side,
+// the messages and work it has under way for the guest) must agree with the memory a
+// state holds: the program installs the services' checks, which name what stands in
+// the way (empty when nothing does), and what they take from restored memory. Any of
+// them may be null.
+struct StateServices {
+  std::string (*save_blocker)() = nullptr;
+  // `image` is the state's guest memory, in the layout of `rdram`.
+  std::string (*load_blocker)(uint8_t* rdram, const uint8_t* image) = nullptr;
+  // After the image is copied over guest memory and its code is bound.
+  void (*adopt)(uint8_t* rdram) = nullptr;
+};
+void set_state_services(const StateServices& services);
+
+// The states loaded so far in this run, each counted once its image is in guest memory.
+uint64_t loaded_state_count();
 
 // Writes the state file at once; false when any part of it could not be written, with
 // what failed and why in `why` (when given). The slot then keeps its old state.

@@ -1,0 +1,443 @@
+// Save states in the program built for the tests (TarvoloVeltSynthetic), started under
+// Xvfb with the road's cartridge, its renderer on the validation layer and its sound
+// on SDL's disk driver: states saved through the File menu at several moments of the
+// road (the intro's room, the file select, the room standing, walking and with the
+// pause open) and loaded again through it, in the session that saved them and in the
+// next, at other moments and over states of other moments. After every load the screen
+// shows the state's moment and the game answers the pad as it did there: in the room
+// the player walks (the picture moves under the held stick) and Start opens the pause,
+// in the pause Start closes it, at the file select A opens the name page, in the intro
+// Start skips to the title. The program lives on throughout, restarted from its File
+// menu too, and says nothing of a state it could not load or a function it could not
+// find.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/frame_views_aid.h"
+#include "frontend/retrace_rate.h"
+#include "game_picture.h"
+#include "platform/testing/eventually.h"
+#include "platform/testing/frame_views.h"
+#include "platform/testing/temp_folder.h"
+#include "platform/testing/xvfb_server.h"
+#include "program_file_menu.h"
+#include "program_road.h"
+#include "road/road_pause_menu.h"
+#include "synthetic_program.h"
+#include "window_session.h"
+#include "window_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace session = frontend::options::testing;
+using namespace frontend::testing;
+using namespace frontend::testing::program_road;
+
+// The road's stops this test passes, by their place in road_stops().
+constexpr size_t kIntroRoom = 3, kTitle = 4, kFileMenu = 5, kNamePage = 6, kRoom = 12;
+
+// The slots, one per moment.
+enum Slot : int { kIntroSlot = 1, kFileSelectSlot = 2, kStandingSlot = 3, kWalkingSlot = 4, kPauseSlot = 5 };
+
+// Of the game picture's pixels, one in every kSampleStep each way is compared, and the
+// share that changed by more than the colour tolerance is the picture's movement. The
+// held stick runs the player on: the camera follows it, the room's characters and the
+// floor's edges move across the picture. A room that only plays its idle animations
+// moves a few of them.
+constexpr int kSampleStep = 4;
+constexpr double kWalkedShare = 0.02;
+
+// The pause menu at rest: its first tab's box in the tabs' colour, with its icon. Every
+// tab shows on the road's file, so the first stands in the tab bar's first slot.
+Stop pause_stop() {
+  namespace road = guest::testing::road;
+  const int slot = 0;
+  const Colour icon = {road::kPauseIconTexel[0], road::kPauseIconTexel[1], road::kPauseIconTexel[2]};
+  return {"the pause menu",
+          "save_states_pause",
+          {{static_cast<int>(road::pause_tab_centre_x(slot)), static_cast<int>(road::kPauseTabCentreY),
+            road::colour16(road::kPauseTabTexel)},
+           {static_cast<int>(road::pause_tab_icon_x(slot)), static_cast<int>(road::kPauseTabIconY), icon}}};
+}
+
+class ProgramSaveStates : public ::testing::Test {
+ protected:
+  // Starts session `number` of the program in the test's folder (the states of the
+  // sessions before are in its user folder) and waits for its window.
+  void start_session(int number) {
+    const fs::path program = folder_.path() / "TarvoloVelt";
+    if (!fs::exists(program))
+      cartridge_ = place_synthetic_program(program);
+    fs::create_directories(folder_.path() / "user");
+    std::ofstream(folder_.path() / "user" / "velt_settings.json") << R"({"graphics": {"resolution": "Original"}})";
+    log_ = folder_.path() / ("stderr_" + std::to_string(number) + ".txt");
+    frames_ = std::make_unique<session::Frames>(folder_.path() / ("frame_views_" + std::to_string(number) + ".txt"));
+    boxes_ = 0;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (folder_.path() / "audio.raw").c_str(), 1);
+    setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+    setenv(frontend::kRetraceRateVariable, std::to_string(kRetraceRate).c_str(), 1);
+    setenv(frontend::kFrameViewsVariable, frames_->file().c_str(), 1);
+    xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
+    child_ = std::make_unique<ChildProcess>(start({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null",
+                                                   program.string(), cartridge_.string(), log_.string()}));
+    unsetenv(frontend::kFrameViewsVariable);
+    game_ = session::wait_for_window("Tarvolo Velt");
+    ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << read_file(log_);
+    picture_ = Picture{window_geometry(game_.id)};
+    focus_game();
+  }
+
+  void end_session() {
+    ASSERT_FALSE(child_->ended()) << "the program ended:\n" << read_file(log_);
+    child_->send(SIGTERM);
+    EXPECT_EQ(child_->exit_status(), 0) << read_file(log_);
+    const std::string log = read_file(log_);
+    for (const char* fault : {"Failed to find function", "save state was not loaded"})
+      EXPECT_EQ(log.find(fault), std::string::npos) << log;
+  }
+
+  // Restarts the program from the File menu: the program starts itself again in its
+  // process, without the cartridge's path (it reads its copy in the user folder), and
+  // its new run counts its steps from the first again.
+  void restart_from_file_menu() {
+    const uint64_t before = steps();
+    focus_game();
+    xdotool({"key", "F1"});
+    ASSERT_TRUE(frames_->wait_shown(game_.title, "menu bar", "shown"));
+    ASSERT_TRUE(frames_->choose_in_menu(game_, kFileMenuX, session::kFirstEntryY));
+    ASSERT_TRUE(eventually([&] {
+                  const uint64_t now = steps();
+                  return (now > 0 && now < before) || child_->ended();
+                }) &&
+                !child_->ended())
+        << "the program did not start again:\n"
+        << read_file(log_);
+    game_ = session::wait_for_window("Tarvolo Velt");
+    ASSERT_FALSE(game_.id.empty()) << "no window of the restarted program:\n" << read_file(log_);
+    boxes_ = 0;
+    picture_ = Picture{window_geometry(game_.id)};
+    focus_game();
+  }
+
+  // Keys go to the window with the input focus; there is no window manager to give it.
+  void focus_game() { xdotool({"windowfocus", "--sync", game_.id}); }
+
+  ScreenImage screen() { return read_screen(screen_folder_ / "Xvfb_screen0"); }
+
+  // Until the screen shows the stop; what it showed last when it never did.
+  std::string wait_for(const Stop& stop) {
+    std::string last = "no picture";
+    if (eventually([&] {
+          const ScreenImage shown = screen();
+          last = shown.valid() ? mismatch(shown, picture_, stop) : "no picture";
+          return last.empty() || child_->ended();
+        }) &&
+        last.empty())
+      return {};
+    keep_screen(stop.file);
+    return "the screen never showed " + std::string(stop.name) + ": " + last +
+           (child_->ended() ? "; the program ended" : "");
+  }
+
+  // The screen as it is now, kept as a PNG file beside the test's files and under
+  // VELT_SCREENSHOT_DIR when it is set: the picture a failed wait saw last.
+  void keep_screen(const std::string& name) {
+    const ScreenImage shown = screen();
+    const fs::path xwd = folder_.path() / (name + ".xwd"), png = folder_.path() / (name + ".png");
+    std::ofstream(xwd, std::ios::binary)
+        .write(reinterpret_cast<const char*>(shown.bytes().data()), static_cast<std::streamsize>(shown.bytes().size()));
+    if (wait_exit(start({"convert", "xwd:" + xwd.string(), png.string()})) != 0)
+      return;
+    if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); keep != nullptr) {
+      std::error_code error;
+      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
+    }
+  }
+
+  // The game's steps so far, as its frame view shows them.
+  uint64_t steps() {
+    platform::gui::FrameView view;
+    if (!platform::testing::read_frame_view(frames_->file(), frontend::kGameStepsView, view))
+      return 0;
+    const std::string shown = view.value("steps");
+    return shown.empty() ? 0 : std::stoull(shown);
+  }
+
+  // The stop's press until the screen shows `next`: a press goes down, is held until
+  // the screen shows `next` or the game has taken kStepsPerPress steps, and goes up. A
+  // menu that opens takes no input until its windows are at rest, so a press may come
+  // too soon; kPresses of them never do.
+  std::string press_into(const Stop& from, const Stop& next) {
+    constexpr uint64_t kStepsPerPress = 120;
+    constexpr int kPresses = 5;
+    const frontend::PadInput* input = pad_input(from.press);
+    if (input == nullptr)
+      return std::string("no pad input ") + from.press;
+    std::string last;
+    for (int press = 0; press < kPresses; ++press) {
+      if (std::string failure = send_key(frames_->file(), *input, true); !failure.empty())
+        return failure;
+      const uint64_t until = steps() + kStepsPerPress;
+      bool shown = false;
+      eventually([&] {
+        const ScreenImage screen_now = screen();
+        last = screen_now.valid() ? mismatch(screen_now, picture_, next) : "no picture";
+        shown = last.empty();
+        return shown || steps() >= until || child_->ended();
+      });
+      if (std::string up = send_key(frames_->file(), *input, false); !up.empty())
+        return up;
+      if (shown)
+        return {};
+      if (child_->ended())
+        break;
+    }
+    keep_screen(next.file);
+    return std::string(from.press) + " never brought " + next.name + ": " + last +
+           (child_->ended() ? "; the program ended" : "");
+  }
+
+  // The road's stops from `from` to `to`, each press once its stop is shown.
+  std::string follow_road(size_t from, size_t to) {
+    const std::vector<Stop> stops = road_stops();
+    if (std::string failure = wait_for(stops[from]); !failure.empty())
+      return failure;
+    for (size_t i = from; i < to; ++i) {
+      if (std::string failure = press_into(stops[i], stops[i + 1]); !failure.empty())
+        return "at " + std::string(stops[i].name) + ", " + failure;
+    }
+    return {};
+  }
+
+  // The share of the game picture's sampled pixels that differ between two screens.
+  double moved_share(const ScreenImage& before, const ScreenImage& after) const {
+    int samples = 0, moved = 0;
+    for (int y = 0; y < 240; y += kSampleStep) {
+      for (int x = 0; x < 320; x += kSampleStep) {
+        const std::optional<Colour> a = before.at(picture_.x(x), picture_.y(y));
+        const std::optional<Colour> b = after.at(picture_.x(x), picture_.y(y));
+        ++samples;
+        if (!a || !near(b, *a))
+          ++moved;
+      }
+    }
+    return static_cast<double>(moved) / samples;
+  }
+
+  // The stick held right until the picture has moved, then let go: whether it moved.
+  std::string walk() {
+    const ScreenImage before = screen();
+    const frontend::PadInput* right = pad_input("Stick Right");
+    xdotool({"keydown", key_of(*right)});
+    double share = 0.0;
+    const bool walked = eventually([&] {
+      share = moved_share(before, screen());
+      return share >= kWalkedShare || child_->ended();
+    });
+    xdotool({"keyup", key_of(*right)});
+    if (walked && share >= kWalkedShare)
+      return {};
+    keep_screen("save_states_walk");
+    return "the picture never moved under the held stick (" + std::to_string(share) + " of it changed)";
+  }
+
+  // The room answers the pad: the player walks, Start opens the pause and closes it.
+  std::string room_answers() {
+    const Stop room = road_stops()[kRoom];
+    if (std::string failure = wait_for(room); !failure.empty())
+      return failure;
+    if (std::string failure = walk(); !failure.empty())
+      return failure;
+    Stop field = room;
+    field.press = "Start";
+    Stop pause = pause_stop();
+    pause.press = "Start";
+    if (std::string failure = press_into(field, pause); !failure.empty())
+      return "Start in the room: " + failure;
+    if (std::string failure = press_into(pause, room); !failure.empty())
+      return "Start in the pause: " + failure;
+    return {};
+  }
+
+  // Chooses slot `slot` of the submenu at `entry_y` of the File menu, answers the box
+  // the command puts up, and hides the menu bar again.
+  std::string choose_slot(int entry_y, const std::string& submenu, int slot) {
+    focus_game();
+    xdotool({"key", "F1"});
+    const bool chosen = frames_->wait_shown(game_.title, "menu bar", "shown") &&
+                        frames_->click(game_, kFileMenuX, session::kMenuBarY) && frames_->wait_popup(game_, true) &&
+                        frames_->click(game_, kFileEntryX, entry_y) &&
+                        frames_->wait(game_.title, "the submenu " + submenu,
+                                      [&](const session::FrameView& view) {
+                                        for (const auto& [name, value] : view.shown) {
+                                          if (name == "open menu" && value == submenu)
+                                            return true;
+                                        }
+                                        return false;
+                                      }) &&
+                        frames_->press(game_, kSlotX, entry_y + (slot - 1) * kMenuRow) &&
+                        frames_->wait_shown("message box", "shown", std::to_string(++boxes_));
+    if (!chosen)
+      return submenu + " slot " + std::to_string(slot) + " could not be chosen";
+    std::string box;
+    if (!eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); }))
+      return "no message box for " + submenu + " slot " + std::to_string(slot);
+    xdotool({"windowfocus", "--sync", box});
+    xdotool({"key", "Return"});
+    if (!frames_->wait_boxes_answered(boxes_))
+      return "the box for " + submenu + " slot " + std::to_string(slot) + " was never answered";
+    focus_game();
+    xdotool({"key", "F1"});
+    return {};
+  }
+
+  std::string save(int slot) {
+    if (std::string failure = choose_slot(kSaveStateY, "Save State...", slot); !failure.empty())
+      return failure;
+    std::error_code error;
+    const fs::path file = folder_.path() / "user" / "states" / ("slot" + std::to_string(slot) + ".qvvtstate");
+    if (fs::file_size(file, error) <= 0x4000000 || error)
+      return "slot " + std::to_string(slot) + " holds no whole state:\n" + read_file(log_);
+    return {};
+  }
+
+  // The save states the game has loaded so far, as its frame view shows them.
+  uint64_t loaded_states() {
+    platform::gui::FrameView view;
+    if (!platform::testing::read_frame_view(frames_->file(), frontend::kGameStepsView, view))
+      return 0;
+    const std::string shown = view.value("loaded states");
+    return shown.empty() ? 0 : std::stoull(shown);
+  }
+
+  // Loads `slot` and waits until the game has taken the state in.
+  std::string load(int slot) {
+    const uint64_t before = loaded_states();
+    if (std::string failure = choose_slot(kLoadStateY, "Load State...", slot); !failure.empty())
+      return failure;
+    if (!eventually([&] { return loaded_states() > before || child_->ended(); }) || child_->ended())
+      return "the game never took in slot " + std::to_string(slot);
+    return {};
+  }
+
+  // Loads `slot` and checks that the game answers as at the slot's moment.
+  void load_and_check(int slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    ASSERT_EQ(load(slot), "") << read_file(log_);
+    const std::vector<Stop> stops = road_stops();
+    std::string failure;
+    switch (slot) {
+      case kIntroSlot:
+        failure = follow_road(kIntroRoom, kTitle);
+        break;
+      case kFileSelectSlot:
+        failure = follow_road(kFileMenu, kNamePage);
+        break;
+      case kPauseSlot: {
+        Stop pause = pause_stop();
+        pause.press = "Start";
+        failure = wait_for(pause);
+        if (failure.empty())
+          failure = press_into(pause, stops[kRoom]);
+        if (failure.empty())
+          failure = walk();
+        break;
+      }
+      default:
+        failure = room_answers();
+    }
+    ASSERT_EQ(failure, "") << read_file(log_);
+    ASSERT_FALSE(child_->ended()) << read_file(log_);
+  }
+
+  void save_along_the_road();
+
+  platform::testing::TempFolder folder_;
+  fs::path screen_folder_ = [this] {
+    const fs::path folder = folder_.path() / "screen";
+    fs::create_directories(folder);
+    return folder;
+  }();
+  platform::testing::XvfbServer display_{kScreenWidth, kScreenHeight, screen_folder_.string()};
+  fs::path cartridge_ = folder_.path() / "cartridge.z64";
+  fs::path log_;
+  std::unique_ptr<session::Frames> frames_;
+  std::unique_ptr<ChildProcess> child_;
+  session::WindowPlace game_;
+  Picture picture_;
+  int boxes_ = 0;
+};
+
+// Session 1 saves a state at each moment of the road, from the intro's room into the
+// room, the last back in the room with the pause closed again.
+void ProgramSaveStates::save_along_the_road() {
+  ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
+  ASSERT_NO_FATAL_FAILURE(start_session(1));
+  const std::vector<Stop> stops = road_stops();
+  ASSERT_EQ(wait_for(stops[kIntroRoom]), "") << read_file(log_);
+  ASSERT_EQ(save(kIntroSlot), "");
+  ASSERT_EQ(follow_road(kIntroRoom, kFileMenu), "") << read_file(log_);
+  ASSERT_EQ(save(kFileSelectSlot), "");
+  ASSERT_EQ(follow_road(kFileMenu, kRoom), "") << read_file(log_);
+  ASSERT_EQ(save(kStandingSlot), "");
+  {
+    // Saved with the stick held: the player runs.
+    const frontend::PadInput* right = pad_input("Stick Right");
+    focus_game();
+    xdotool({"keydown", key_of(*right)});
+    const std::string saved = save(kWalkingSlot);
+    focus_game();
+    xdotool({"keyup", key_of(*right)});
+    ASSERT_EQ(saved, "");
+  }
+  Stop field = stops[kRoom];
+  field.press = "Start";
+  ASSERT_EQ(press_into(field, pause_stop()), "") << read_file(log_);
+  ASSERT_EQ(save(kPauseSlot), "");
+  Stop pause = pause_stop();
+  pause.press = "Start";
+  ASSERT_EQ(press_into(pause, stops[kRoom]), "") << read_file(log_);
+}
+
+// The loads of the session that saved: each room state over the room, the file
+// select's over the room and the room's over the file select.
+TEST_F(ProgramSaveStates, StatesLoadedInTheSessionThatSavedThemLeaveTheGameAnsweringThePad) {
+  ASSERT_NO_FATAL_FAILURE(save_along_the_road());
+  for (const int slot : {kStandingSlot, kWalkingSlot, kPauseSlot, kStandingSlot, kFileSelectSlot, kStandingSlot})
+    ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
+  EXPECT_EQ(loaded_states(), 6u);
+  ASSERT_NO_FATAL_FAILURE(end_session());
+}
+
+// The loads of the next session: the file select's state while the intro plays (its
+// menu never opened in this session), then the others over one another; once in a
+// session started anew, once in the program restarted from the File menu.
+TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
+  ASSERT_NO_FATAL_FAILURE(save_along_the_road());
+  ASSERT_NO_FATAL_FAILURE(end_session());
+  ASSERT_NO_FATAL_FAILURE(start_session(2));
+  ASSERT_EQ(wait_for(road_stops()[kIntroRoom]), "") << read_file(log_);
+  for (const int slot : {kFileSelectSlot, kWalkingSlot, kPauseSlot, kIntroSlot, kStandingSlot})
+    ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
+  EXPECT_EQ(loaded_states(), 5u);
+  ASSERT_NO_FATAL_FAILURE(restart_from_file_menu());
+  ASSERT_EQ(wait_for(road_stops()[kIntroRoom]), "") << read_file(log_);
+  for (const int slot : {kFileSelectSlot, kPauseSlot, kWalkingSlot})
+    ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
+  EXPECT_EQ(loaded_states(), 3u);
+  ASSERT_NO_FATAL_FAILURE(end_session());
+}
+
+}  // namespace

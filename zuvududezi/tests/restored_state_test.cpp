@@ -1,0 +1,153 @@
+// Guest memory restored from a save state, against what the services keep beside it:
+// each guest thread's fiber, stopped where it waits, the run queue's head, and the work
+// and messages the host has under way for the guest.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "os_fixture.h"
+#include "zuvududezi/message_queue.h"
+#include "zuvududezi/restored_state.h"
+#include "zuvududezi/threads.h"
+#include "zuvududezi/video_interface.h"
+
+namespace zuvududezi {
+namespace {
+
+using namespace zuvududezi::testing;
+using Log = std::vector<std::string>;
+
+// The part of guest memory a save state holds.
+constexpr size_t kImageSize = 0x4000000;
+constexpr uint32_t kReceived = 0x80130000;
+
+std::vector<uint8_t> image_of(const uint8_t* rdram) { return {rdram, rdram + kImageSize}; }
+
+// Thread B waits on queue A, then on queue B, then on A again, and so on. The state is
+// taken while it waits on A. While it waits on B its fiber cannot take a message of A,
+// whatever the restored lists say: restored then, the state would leave A's messages
+// for good to a thread that never takes them. Once B waits on A again the state
+// restores, and B takes A's next message.
+TEST(RestoredState, AnImageRestoresOnlyWhileEveryThreadWaitsWhereItHasItWait) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t queue_a = queue_record(0), queue_b = queue_record(1);
+    std::vector<uint8_t> image;
+    std::string at_the_save, waiting_elsewhere, waiting_again;
+    const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_a, kReceived, kBlock);
+        log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)) + " from A");
+        guest_queue_receive(r, queue_b, kReceived, kBlock);
+        log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)) + " from B");
+      }
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 4);
+      make_queue(r, 1, 4);
+      guest_thread_create(r, thread_record(1), 2, b_entry, 0, stack_top(1), 20);
+      guest_thread_start(r, thread_record(1));
+      image = image_of(r);
+      at_the_save = restore_mismatch(r, image.data());
+      guest_queue_send(r, queue_a, 1, kBlock);
+      waiting_elsewhere = restore_mismatch(r, image.data());
+      guest_queue_send(r, queue_b, 2, kBlock);
+      waiting_again = restore_mismatch(r, image.data());
+      std::memcpy(r, image.data(), kImageSize);
+      adopt_restored_threads(r);
+      guest_queue_send(r, queue_a, 3, kBlock);
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    s.expect_log(Log{"B took 1 from A", "B took 2 from B", "B took 3 from A"});
+    EXPECT_EQ(at_the_save, "");
+    EXPECT_EQ(waiting_elsewhere,
+              "thread record 0x80100040 waits in the list at 0x80110020, in the state in the list at 0x80110000");
+    EXPECT_EQ(waiting_again, "");
+  });
+}
+
+// A thread the state has but that does not live now, or lives as another, is named.
+TEST(RestoredState, AThreadTheStateHasAsAnotherIsNamed) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    std::string named;
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      std::vector<uint8_t> image = image_of(r);
+      GuestThreadRecord(image.data(), thread_record(0)).context() = 0;
+      named = restore_mismatch(r, image.data());
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    EXPECT_EQ(named, "thread record 0x80100000 names another thread in the state, or none");
+  });
+}
+
+// The run queue's head is the host's, its links are the records': C and D, both of
+// priority 5, wait in the run queue behind A, D first. Once A has moved C up and back
+// down, C is first; the state's records, restored, link D to C with C last, so the
+// host's head alone would name C, linked to nothing, and D would never run again. The
+// run queue is taken from the restored records: D runs, then C.
+TEST(RestoredState, TheRunQueueIsTheOneTheRestoredRecordsLink) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t c = thread_record(1), d = thread_record(2);
+    std::string mismatch = "not checked";
+    const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
+      log.add("C");
+      finish(r, done);
+    });
+    const uint32_t d_entry = add_entry([&](uint8_t*, uint32_t) { log.add("D"); });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 1);
+      guest_thread_create(r, c, 2, c_entry, 0, stack_top(1), 5);
+      guest_thread_create(r, d, 3, d_entry, 0, stack_top(2), 5);
+      guest_thread_start(r, c);
+      guest_thread_start(r, d);
+      vi_swap_buffer(0x80300000);
+      const std::vector<uint8_t> image = image_of(r);
+      guest_thread_set_priority(r, c, 6);
+      guest_thread_set_priority(r, c, 5);
+      mismatch = restore_mismatch(r, image.data());
+      std::memcpy(r, image.data(), kImageSize);
+      adopt_restored_threads(r);
+      log.add("A waits");
+      guest_queue_receive(r, queue_record(0), 0, kBlock);
+    });
+    boot_first_thread(rdram, a_entry);
+    s.expect_log(Log{"A waits", "D", "C"});
+    EXPECT_EQ(mismatch, "");
+    EXPECT_EQ(vi_next_framebuffer(), 0u) << "the screen's buffers let go";
+  });
+}
+
+// Work and messages the host has under way for the guest would reach the restored
+// memory as if the state had them: no state is taken or restored while there are any.
+TEST(RestoredState, HostWorkAndUndeliveredMessagesHoldAStateBack) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const std::vector<uint8_t> image = image_of(rdram);
+    EXPECT_EQ(host_busy_reason(), "");
+    EXPECT_EQ(restore_mismatch(rdram, image.data()), "");
+    make_queue(rdram, 0, 4);
+    post_host_message(queue_record(0), 7, false);
+    EXPECT_NE(host_busy_reason(), "");
+    EXPECT_EQ(restore_mismatch(rdram, image.data()), host_busy_reason());
+    deliver_host_messages(rdram);
+    EXPECT_EQ(host_busy_reason(), "");
+    begin_host_work();
+    EXPECT_NE(host_busy_reason(), "");
+    end_host_work();
+    EXPECT_EQ(host_busy_reason(), "");
+  });
+}
+
+}  // namespace
+}  // namespace zuvududezi
