@@ -6,8 +6,10 @@
 
 #include "frontend/frame_views_aid.h"
 #include "frontend/menu_overlay.h"
+#include "frontend/message_boxes.h"
 #include "frontend/vyre_context.h"
 #include "platform/error_report.h"
+#include "platform/thread.h"
 #include "recomp/overlays.h"
 #include "recomp/save_state.h"
 #include "zuvududezi/restored_state.h"
@@ -18,6 +20,12 @@ std::atomic<recomp_func_t*> replaced_frame_step{nullptr};
 // Held while the game thread performs a queued save or load, and by the quit from its
 // end on.
 std::mutex state_work;
+
+// The player saw the load queued: a load withdrawn is told in a box of its own, from a
+// thread of its own, so that the game's frames go on while it is up.
+void show_withdrawn_load(const std::string& message) {
+  platform::start_thread([message] { show_error_box(message); }).detach();
+}
 }  // namespace
 
 recomp::RspMicrocode* find_rsp_program(const zuvududezi::OSTask* task) {
@@ -43,7 +51,8 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
   // with it, and the run queue follows the restored records.
   recomp::set_state_services({.save_blocker = zuvududezi::host_busy_reason,
                               .load_blocker = zuvududezi::restore_mismatch,
-                              .adopt = zuvududezi::adopt_restored_threads});
+                              .adopt = zuvududezi::adopt_restored_threads,
+                              .load_withdrawn = show_withdrawn_load});
 }
 
 void save_state_hook(uint8_t* rdram, recomp_context* ctx) {

@@ -297,6 +297,7 @@ std::string_view save_state_result_text(SaveStateResult result) {
 void perform_queued_state(uint8_t* rdram) {
   std::optional<LoadedState> load;
   std::shared_ptr<SaveRequest> save;
+  std::string withdrawn;
   {
     std::lock_guard lock(state_mutex);
     if (queued_load) {
@@ -308,9 +309,7 @@ void perform_queued_state(uint8_t* rdram) {
       } else if (std::chrono::steady_clock::now() - queued_load->queued_at > kLoadFrameWait) {
         // A state that cannot apply is dropped rather than applied: its memory would not
         // match what the guest's threads and the host hold, and the game would stall.
-        std::fprintf(stderr,
-                     "[WARN] The queued save state was not loaded: no game frame came at which it can apply (%s).\n",
-                     blocker.c_str());
+        withdrawn = "The queued save state was not loaded: no game frame came at which it can apply (" + blocker + ").";
         queued_load.reset();
       }
     } else if (queued_save) {
@@ -319,6 +318,12 @@ void perform_queued_state(uint8_t* rdram) {
         queued_save.reset();
       }
     }
+  }
+  if (!withdrawn.empty()) {
+    if (state_services.load_withdrawn != nullptr)
+      state_services.load_withdrawn(withdrawn);
+    else
+      std::fprintf(stderr, "[WARN] %s\n", withdrawn.c_str());
   }
   if (load) {
     std::memcpy(rdram, load->image.get(), kSaveStateImageSize);

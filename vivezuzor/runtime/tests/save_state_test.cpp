@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "recomp/game_status.h"
+#include "platform/testing/eventually.h"
 #include "recomp/overlays.h"
 #include "runtime_fixture.h"
 #include "state_rooms.h"
@@ -555,6 +556,34 @@ TEST(SaveState, QueuedOperationsWaitForAFrameTheStateServicesLetThemGoAheadAt) {
     perform_queued_state(rdram);
     EXPECT_EQ(adopted.load(), 1);
     EXPECT_EQ(loaded_state_count(), 1u);
+  });
+}
+
+// A load that no frame lets go ahead is withdrawn after a while, touching nothing, and
+// the player is told why through the services; the slot can be loaded again after it.
+std::string withdrawn_message;
+
+TEST(SaveState, ALoadNoFrameLetsGoAheadIsWithdrawnAndTold) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    set_state_services({.load_blocker = [](uint8_t*, const uint8_t*) { return std::string("a thread waits elsewhere"); },
+                        .load_withdrawn = [](const std::string& message) { withdrawn_message = message; }});
+    rdram[0x123400] = 0x5A;
+    const fs::path slot = folder / "slot1.qvvtstate";
+    ASSERT_TRUE(write_state_file(slot, rdram));
+    rdram[0x123400] = 0x11;
+    ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    ASSERT_TRUE(platform::testing::eventually([&] {
+      perform_queued_state(rdram);
+      return !withdrawn_message.empty();
+    }));
+    EXPECT_NE(withdrawn_message.find("was not loaded"), std::string::npos) << withdrawn_message;
+    EXPECT_NE(withdrawn_message.find("a thread waits elsewhere"), std::string::npos) << withdrawn_message;
+    EXPECT_EQ(rdram[0x123400], 0x11);
+    EXPECT_EQ(loaded_state_count(), 0u);
+    EXPECT_EQ(request_load_state(slot), SaveStateResult::Ok) << "nothing is left queued";
   });
 }
 

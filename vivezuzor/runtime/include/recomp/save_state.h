@@ -38,7 +38,7 @@ std::string_view save_state_result_text(SaveStateResult result);
 
 // Runs once per game frame on the game thread. A queued operation waits for a frame
 // at which the state services (below) let it go ahead; a load that none lets go ahead
-// within a few seconds is withdrawn, with the reason on standard error.
+// within a few seconds is withdrawn, and the player told why (StateServices::load_withdrawn).
 void perform_queued_state(uint8_t* rdram);
 
 // What the guest operating system keeps beside guest memory (its threads' host side,
@@ -52,6 +52,9 @@ struct StateServices {
   std::string (*load_blocker)(uint8_t* rdram, const uint8_t* image) = nullptr;
   // After the image is copied over guest memory and its code is bound.
   void (*adopt)(uint8_t* rdram) = nullptr;
+  // A queued load withdrawn because no frame let it go ahead, with the message that
+  // says why; without it the message goes to standard error.
+  void (*load_withdrawn)(const std::string& message) = nullptr;
 };
 void set_state_services(const StateServices& services);
 
