@@ -76,9 +76,10 @@ void RoadTest::run_road(const std::string& pictures, const std::function<void()>
   pictures_ = pictures;
   // The parent's folder: the child ends without destructors, so it could not remove it.
   const platform::testing::TempFolder folder;
-  const platform::testing::ChildResult child = platform::testing::run_in_child([&folder, &drive] {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([this, &folder, &drive] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FailureRelay);
     RoadRun run;
+    run.save_states = with_save_states;
     run.run(folder, drive);
     // Guest threads are never joined: the child ends here without destructors.
     std::fflush(stdout);

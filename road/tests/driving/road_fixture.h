@@ -57,6 +57,8 @@ class RoadTest : public ::testing::Test {
 
   // The battles the road has come to, which name its pictures.
   int battles = 0;
+  // Whether the road's game takes save states (RoadRun::save_states).
+  bool with_save_states = false;
 
  private:
   bool wait_for_hold(const Stop& stop, std::chrono::steady_clock::time_point deadline);

@@ -14,6 +14,7 @@
 #include "calls/battle_actors.h"
 #include "calls/game_states.h"
 #include "calls/script_interpreter.h"
+#include "frontend/runtime_callbacks.h"
 #include "frontend/vyre_context.h"
 #include "guest/section.h"
 #include "recomp/overlays.h"
@@ -49,7 +50,9 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   RoadRun::current().state_function_entered(I, rdram, ctx);
 }
 
-void on_init(uint8_t*, recomp_context*) {
+void on_init(uint8_t* rdram, recomp_context* ctx) {
+  if (RoadRun::current().save_states)
+    frontend::install_save_state_hook(rdram, ctx);
   // The replacements hold for the sections loaded later.
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((state_originals[I] = get_function(static_cast<int32_t>(state_function(I)))), ...);

@@ -54,6 +54,10 @@ class RoadRun {
   // What the cartridge's catalogues bound at start-up.
   const std::vector<guest::SectionBinding>& bindings() const { return bindings_; }
 
+  // Whether the game's frames take the program's save states (its hook before the frame's
+  // step, and the OS services' checks): set before the run.
+  bool save_states = false;
+
   RoadPad pad;
   Pictures pictures;
   BlackPictures black_pictures;

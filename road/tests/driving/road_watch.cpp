@@ -57,4 +57,9 @@ void RoadWatch::forget_the_battle() {
   battle_ = {};
 }
 
+void RoadWatch::forget_the_hits() {
+  std::lock_guard lock(mutex_);
+  battle_ = {.states = std::move(battle_.states)};
+}
+
 }  // namespace game::road_test

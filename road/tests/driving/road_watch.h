@@ -42,6 +42,9 @@ class RoadWatch {
   // Before another battle: what the last one was seen to do is forgotten (the battle
   // record keeps the last battle's hit until the first hit of the next).
   void forget_the_battle();
+  // Once a state saved before the battle's hits is loaded: the hits seen since are
+  // forgotten, and the battle's states kept.
+  void forget_the_hits();
 
  private:
   std::mutex mutex_;
