@@ -112,12 +112,17 @@ TEST(ProgramWindow, WithoutASoundDeviceTheReasonIsShownInTheMessageBox) {
     std::ifstream stream(log);
     return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   };
+  // The box is looked for again until it shows drawn: a window of the program's name
+  // found while the game window is still being made (and not yet at its size) is not it.
   std::string box;
-  ASSERT_TRUE(eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); })) << "no message box\n"
-                                                                                     << read_log();
-  const Geometry g = window_geometry(box);
   const fs::path shot = folder.path() / "no_sound_device.png";
-  ASSERT_TRUE(eventually([&] { return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4)); }));
+  ASSERT_TRUE(eventually([&] {
+    if ((box = find_box("Tarvolo Velt")).empty())
+      return false;
+    const Geometry g = window_geometry(box);
+    return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4));
+  })) << "no message box drawn\n"
+      << read_log();
   xdotool({"windowfocus", box});
   xdotool({"key", "Return"});
   EXPECT_EQ(child.exit_status(), 1);
