@@ -53,10 +53,7 @@ constexpr int kCancelY = 462;
 
 // The front end's window as the runtime drives it: opened once, pumped every 8 ms
 // until the quit request; then the front end is closed.
-int run_window_until_quit(const fs::path& program_folder) {
-  frontend::override_program_folder(program_folder);
-  zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
-  frontend::open_game_window(graphics);
+void pump_until_quit(const fs::path& program_folder, zuvududezi::GraphicsHandle graphics) {
   bool first = true;
   while (!recomp::exit_requested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
@@ -65,6 +62,13 @@ int run_window_until_quit(const fs::path& program_folder) {
       std::ofstream(program_folder / "events_pumped");  // tests that need the pump running wait for it
     first = false;
   }
+}
+
+int run_window_until_quit(const fs::path& program_folder) {
+  frontend::override_program_folder(program_folder);
+  zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
+  frontend::open_game_window(graphics);
+  pump_until_quit(program_folder, graphics);
   frontend::close_front_end();
   return 0;
 }
@@ -429,14 +433,7 @@ int run_window_with_a_save_at_the_quit(const fs::path& program_folder) {
   recomp::start_save_writer();
   zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
   frontend::open_game_window(graphics);
-  bool first = true;
-  while (!recomp::exit_requested()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(8));
-    frontend::pump_gfx_events(graphics);
-    if (first)
-      std::ofstream(program_folder / "events_pumped");
-    first = false;
-  }
+  pump_until_quit(program_folder, graphics);
   const std::array<uint8_t, 128> page{1, 2, 3};
   recomp::save_write_ptr(page.data(), 0, page.size());
   recomp::stop_save_writer();

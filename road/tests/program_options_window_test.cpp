@@ -32,6 +32,7 @@
 #include "game_picture.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
+#include "program_road.h"
 #include "road/road_cartridge.h"
 #include "synthetic_program.h"
 #include "window_session.h"
@@ -43,10 +44,10 @@ namespace fs = std::filesystem;
 namespace session = frontend::options::testing;
 using frontend::testing::Picture;
 using nlohmann::json;
-using Colour = std::array<uint8_t, 3>;
+using frontend::testing::program_road::Colour;
+using frontend::testing::program_road::near;
 
 constexpr int kScreenWidth = 1600, kScreenHeight = 1200;
-constexpr int kColourTolerance = 12;
 // What a replacement texture is drawn in: a colour nothing on the road's screens has.
 constexpr Colour kReplacementColour = {255, 0, 255};
 
@@ -77,16 +78,6 @@ struct Screen {
     return Colour{static_cast<uint8_t>(rgb[at]), static_cast<uint8_t>(rgb[at + 1]), static_cast<uint8_t>(rgb[at + 2])};
   }
 };
-
-bool near(const std::optional<Colour>& seen, const Colour& expected) {
-  if (!seen)
-    return false;
-  for (size_t c = 0; c < 3; ++c) {
-    if (std::abs(int{(*seen)[c]} - int{expected[c]}) > kColourTolerance)
-      return false;
-  }
-  return true;
-}
 
 std::string describe(const std::optional<Colour>& colour) {
   if (!colour)
