@@ -1,7 +1,6 @@
 #include "vyre/render/framebuffer_renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace Vyre {
 
@@ -318,17 +317,8 @@ void FramebufferRenderer::recordDraw(GpuWorker& worker, PairResources& resources
   if (!sameViewport(record.viewport, state.viewport)) {
     list.setViewports(&record.viewport, 1);
     state.viewport = record.viewport;
-    // The half-pixel offset is the only push constant, pushed when it changes: a draw's
-    // render index reaches the shaders as its first instance, so a draw records no push
-    // of its own (each push is a command the driver records, and on some an allocation
-    // or three).
-    const float halfPixelOffset[2] = {1.0f / record.viewport.width, -1.0f / record.viewport.height};
-    static_assert(sizeof(halfPixelOffset) == 8);
-    if (!state.halfPixelOffsetPushed || std::memcmp(halfPixelOffset, state.halfPixelOffset, 8) != 0) {
-      list.setGraphicsPushConstants(0, halfPixelOffset);
-      std::memcpy(state.halfPixelOffset, halfPixelOffset, 8);
-      state.halfPixelOffsetPushed = true;
-    }
+    state.halfPixelOffset[0] = 1.0f / record.viewport.width;
+    state.halfPixelOffset[1] = -1.0f / record.viewport.height;
   }
   if (!sameRect(record.scissor, state.scissor)) {
     list.setScissors(&record.scissor, 1);
@@ -338,11 +328,13 @@ void FramebufferRenderer::recordDraw(GpuWorker& worker, PairResources& resources
     list.setPipeline(record.pipeline);
     state.pipeline = record.pipeline;
   }
+  const RasterPushConstants push = {index, renderIndices_[index], {state.halfPixelOffset[0], state.halfPixelOffset[1]}};
+  list.setGraphicsPushConstants(0, &push);
   const auto draw = [&] {
     if (projected) {
-      list.drawIndexedInstanced(3 * record.triangleCount, 1, record.firstElement, 0, index);
+      list.drawIndexedInstanced(3 * record.triangleCount, 1, record.firstElement, 0, 0);
     } else {
-      list.drawInstanced(3 * record.triangleCount, 1, record.firstElement, index);
+      list.drawInstanced(3 * record.triangleCount, 1, record.firstElement, 0);
     }
   };
   draw();

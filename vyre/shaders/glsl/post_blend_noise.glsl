@@ -4,12 +4,11 @@
 // pipelines add (ADDITIVE) or subtract the output.
 #include "raster_records.glsl"
 
-layout(location = 3) flat in uint vertexRenderIndex;
 layout(location = 0, index = 0) out vec4 outColor;
 
 void main() {
   const uvec2 pixel = uvec2(floor(gl_FragCoord.xy));
-  const uint seed = vertexRenderIndex * (pixel.y * 65536u + pixel.x);
+  const uint seed = gRaster.renderIndex * (pixel.y * 65536u + pixel.x);
   const uint r0 = initRand(FrParams.frameCount, seed);
   const uint r1 = nextRand(r0), r2 = nextRand(r1), r3 = nextRand(r2);
   const float strength = FrParams.ditherNoiseStrength;

@@ -16,7 +16,6 @@ layout(set = 3, binding = 2) uniform texture2D gBackgroundDepth;
 layout(location = 0) in vec2 vertexUV;
 layout(location = 1) in vec4 vertexSmoothColor;
 layout(location = 2) flat in vec4 vertexFlatColor;
-layout(location = 3) flat in uint vertexRenderIndex;
 
 layout(location = 0, index = 0) out vec4 outColor;
 layout(location = 0, index = 1) out vec4 outAlpha;
@@ -44,7 +43,7 @@ float backgroundDepth(ivec2 texel, RenderParams params) {
 
 bool rasterPS(RenderParams params, vec4 vertexPosition, vec2 uv, vec4 smoothColor, vec4 flatColor, bool frontFacing,
               out vec4 resultColor, out vec4 resultAlpha) {
-  const RenderIndices indices = drawIndices(vertexRenderIndex);
+  const RenderIndices indices = drawIndices();
   const RDPParams rdp = instanceRDPParams[indices.instanceIndex];
   const vec4 shade = flagSet(params, 3u) ? smoothColor : vec4(flatColor.rgb, smoothColor.a);
   const uint cycle = cycleType(params);
@@ -114,7 +113,7 @@ bool rasterPS(RenderParams params, vec4 vertexPosition, vec2 uv, vec4 smoothColo
 }
 
 void main() {
-  const RenderParams params = drawParams(drawIndices(vertexRenderIndex));
+  const RenderParams params = drawParams(drawIndices());
 #ifdef UBER
   const vec4 flatColor = vertexFlatColor;
   const bool frontFacing = gl_FrontFacing;

@@ -35,10 +35,16 @@ struct RenderIndices {
   uint highlightColor;
 };
 
-// Pushed when the viewport changes; the draw's render index is its first instance, which
-// the vertex program hands to the pixel program (location 3), so that a draw needs no
-// push of its own.
-layout(push_constant, scalar) uniform RasterParams { vec2 halfPixelOffset; }
+// Pushed with every draw: its record's index and a copy of the record's entry in
+// instanceRenderIndices. Every address the programs derive from these is the same for
+// all of a draw's invocations, and a driver can see that of values that come from push
+// constants: lavapipe then loads a draw's records once for a block of pixels rather
+// than once a pixel, which it must do for an index read from a buffer.
+layout(push_constant, scalar) uniform RasterParams {
+  uint renderIndex;
+  RenderIndices indices;
+  vec2 halfPixelOffset;
+}
 gRaster;
 
 layout(set = 0, binding = 1) uniform FrameParams {
@@ -66,7 +72,7 @@ layout(constant_id = 3) const uint rpColorCombinerH = 0u;
 layout(constant_id = 4) const uint rpFlagsValue = 0u;
 #endif
 
-RenderIndices drawIndices(uint renderIndex) { return instanceRenderIndices[renderIndex]; }
+RenderIndices drawIndices() { return gRaster.indices; }
 
 RenderParams drawParams(RenderIndices indices) {
 #ifdef UBER

@@ -9,11 +9,9 @@ layout(location = 2) in vec4 COLOR;
 layout(location = 0) out vec2 outTexcoord;
 layout(location = 1) out vec4 outSmoothColor;
 layout(location = 2) flat out vec4 outFlatColor;
-layout(location = 3) flat out uint outRenderIndex;
 
 void main() {
-  const uint renderIndex = uint(gl_InstanceIndex);
-  const RenderIndices indices = drawIndices(renderIndex);
+  const RenderIndices indices = drawIndices();
   const RenderParams params = drawParams(indices);
   vec4 p = POSITION;
   if (!flagSet(params, 0u)) {
@@ -31,5 +29,4 @@ void main() {
   outTexcoord = TEXCOORD;
   outSmoothColor = COLOR;
   outFlatColor = COLOR;
-  outRenderIndex = renderIndex;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/thread.h"
+#include "vyre/shaders/raster_push_constants.h"
 #include "vyre/shaders/shader_blobs.h"
 #include "vyre/shaders/target_formats.h"
 
@@ -23,7 +24,7 @@ std::unique_ptr<RenderPipelineLayout> createUberLayout(RenderDevice* device, con
   const FramebufferLayoutSpec framebuffer;
   PipelineLayoutBuilder builder;
   builder.begin(false, true);
-  builder.addPushConstant(8, RenderShaderStage::VERTEX | RenderShaderStage::PIXEL);
+  builder.addPushConstant(sizeof(RasterPushConstants), RenderShaderStage::VERTEX | RenderShaderStage::PIXEL);
   builder.addDescriptorSet(renderData);
   builder.addDescriptorSet(textures);
   builder.addDescriptorSet(textures);

@@ -21,6 +21,7 @@
 #include "vyre/render/staging_uploader.h"
 #include "vyre/render/workload_buffers.h"
 #include "vyre/shaders/builtin_shader_set.h"
+#include "vyre/shaders/raster_push_constants.h"
 #include "vyre/shaders/uber_raster_pipelines.h"
 #include "vyre/textures/guest_texture_cache.h"
 
@@ -82,15 +83,6 @@ struct FramebufferDrawRecord {
   uint32_t triangleCount = 0;
   uint8_t flags = 0;  // 1 guarded by a vertex test, 2 post-blend noise, 4 negative noise
 };
-
-struct RenderIndices {
-  uint32_t instanceIndex = 0;
-  int32_t faceIndicesStart = 0;
-  uint32_t rdpTileIndex = 0;
-  uint32_t rdpTileCount = 0;
-  uint32_t highlightColor = 0;
-};
-static_assert(sizeof(RenderIndices) == 20);
 
 struct FrameParams {
   uint32_t frameCount = 0;
@@ -170,8 +162,7 @@ class FramebufferRenderer {
     const RenderPipeline* pipeline = nullptr;
     RenderViewport viewport = {0, 0, 0, 0, 0, 1};
     RenderRect scissor;
-    float halfPixelOffset[2] = {0.0f, 0.0f};  // the last pushed, once halfPixelOffsetPushed
-    bool halfPixelOffsetPushed = false;
+    float halfPixelOffset[2] = {0.0f, 0.0f};  // of the viewport above
   };
 
   struct PairGeometry;
