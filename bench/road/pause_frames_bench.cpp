@@ -1,6 +1,10 @@
-// The pause menu's frames against the room's on the road's cartridge, at the pace the
-// road's tests run the game: the retraces sixteen times the console's rate, so that the
-// game steps as fast as its frames are made and drawn and a frame's cost is its pace.
+// The pause menu's frames against the room's on the road's cartridge. By default at the
+// pace the road's tests run the game: the retraces sixteen times the console's rate, so
+// that the game steps as fast as its frames are made and drawn and a frame's cost is its
+// pace. With --console_pace the game paces itself by the console's own retraces, as a
+// player's game does (30 steps a second in the room), and with --busy_loops=N that many
+// processes spin beside it on the processors it may run on, at its own priority, for as
+// long as it runs: a loaded machine, on which the pause is to keep the room's pace.
 // The stops, in rounds of three, each pause stop right after the room's frames it is
 // compared with: the room with the player walking to and fro; the pause menu's tab bar,
 // opened by Start in the room; the collection page and the partner page, each opened by
@@ -16,17 +20,27 @@
 //   pace_of_room        its steps a second over those of the room's frames just before
 //   cpu_over_room       its processor time per step over the room's
 //
-// Not a test: bench_pause_frames [benchmark flags].
+// Not a test: bench_pause_frames [--console_pace] [--busy_loops=N] [benchmark flags].
+// On a machine shared with other work: taskset -c 0-6 bench_pause_frames --console_pace
+// --busy_loops=20 measures the pause on seven processors at a load of about 25.
 
 #include <benchmark/benchmark.h>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
@@ -240,10 +254,47 @@ void BM_PauseFrames(benchmark::State& state, const StopRow* row) {
   }
 }
 
+// Processes that spin until the benchmark ends (they are killed with it), started before
+// the game's threads are.
+void start_busy_loops(long count) {
+  const pid_t parent = getpid();
+  for (long i = 0; i < count; ++i) {
+    if (fork() != 0)
+      continue;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+      _exit(0);
+    std::atomic<uint64_t> spins{0};
+    for (;;)
+      spins.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // The benchmark's own flags, taken out of the arguments before the rest are checked.
+  bool console_pace = false;
+  long busy_loops = 0;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--console_pace") {
+      console_pace = true;
+    } else if (arg.starts_with("--busy_loops=")) {
+      const char* count = argv[i] + std::strlen("--busy_loops=");
+      char* end = nullptr;
+      busy_loops = std::strtol(count, &end, 10);
+      if (end == count || *end != '\0' || busy_loops < 0 || busy_loops > 1024) {
+        std::fprintf(stderr, "--busy_loops takes a count from 0 to 1024: %s\n", argv[i]);
+        return 1;
+      }
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
   const StopRow& room = kStopRows[0];
@@ -261,6 +312,9 @@ int main(int argc, char** argv) {
       }
     }
   }
+  benchmark::AddCustomContext("pace", console_pace ? "the console's retraces" : "16 times the console's retraces");
+  benchmark::AddCustomContext("busy_loops", std::to_string(busy_loops));
+  start_busy_loops(busy_loops);
   road_bench::run_benchmarks_beside_the_game(
-      {on_init, create_renderer, read_pad, 16 * zuvududezi::kDefaultRetraceRate});
+      {on_init, create_renderer, read_pad, console_pace ? 0u : 16 * zuvududezi::kDefaultRetraceRate});
 }
