@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "boot_core/heap.h"
 #include "boot_core/time_freeze.h"
@@ -20,6 +21,7 @@
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_session.h"
 #include "recomp/main_section.h"
+#include "script_interpreter/command_step.h"
 #include "script_interpreter/event_trigger.h"
 #include "script_interpreter/lifecycle.h"
 #include "script_interpreter/native.h"
@@ -180,29 +182,12 @@ int32_t baseline_step(guest::Rdram rdram, ScriptInstance script, Dispatch dispat
         dispatches % (1u << 20) == 0)
       std::abort();
     int32_t status = kScriptRepeat;
-    if (opcode == op::FETCH) {
-      const addr_t command = script.nextCommand();
-      const uint32_t count = guest::load<uint32_t>(rdram, command + 4);
-      script.currentCommand() = command;
-      script.opcode() = guest::load<uint8_t>(rdram, command + 3);
-      script.argPointer() = command + 8;
-      script.callInProgress() = 0;
-      script.argCount() = static_cast<uint8_t>(count);
-      script.nextCommand() = command + 8 + 4 * count;
-    } else {
+    if (opcode == op::FETCH)
+      fetch_next_command(rdram, script);
+    else
       status = dispatch(rdram, script, kMixHandlers[opcode]);
-    }
-    if (status == kScriptEnded)
-      return kStepScriptEnded;
-    if (status < 0)
-      return kStepEndPass;
-    if (status == kScriptBlocked)
-      return kStepOver;
-    if (status == kScriptDone || status == kScriptDoneGoOn) {
-      script.opcode() = op::FETCH;
-      if (status == kScriptDone || game_status(rdram).freeze_state() == 2)
-        return kStepOver;
-    }
+    if (const std::optional<int32_t> report = step_report_for(rdram, script, status))
+      return *report;
   }
 }
 

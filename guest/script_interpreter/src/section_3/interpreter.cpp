@@ -1,12 +1,13 @@
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "calls/script_interpreter.h"
 #include "endless_loop.h"
-#include "game_data/game_status.h"
 #include "guest/resident_sections.h"
 #include "recomp/cached_lookup.h"
 #include "script_fatal.h"
+#include "script_interpreter/command_step.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter/opcode_handlers.h"
 #include "script_interpreter/opcodes.h"
@@ -137,17 +138,6 @@ int32_t dispatch(guest::Rdram rdram, ScriptInstance script, uint8_t opcode) {
 constexpr uint32_t kEndlessLoopCheckInterval = 1u << 20;
 constexpr uint64_t kDispatchBound = uint64_t{1} << 32;
 
-void fetch(guest::Rdram rdram, ScriptInstance script) {
-  const guest::addr_t command = script.nextCommand();
-  const uint32_t count = guest::load<uint32_t>(rdram, command + 4);
-  script.currentCommand() = command;
-  script.opcode() = guest::load<uint8_t>(rdram, command + 3);
-  script.argPointer() = command + 8;
-  script.callInProgress() = 0;
-  script.argCount() = static_cast<uint8_t>(count);
-  script.nextCommand() = command + 8 + 4 * count;
-}
-
 }  // namespace
 
 int32_t evt_execute_next_command(guest::Rdram rdram, ScriptInstance script) {
@@ -159,22 +149,13 @@ int32_t evt_execute_next_command(guest::Rdram rdram, ScriptInstance script) {
       stop_script_thread(rdram, "an opcode above 94", script);
     int32_t status = kScriptDoneGoOn;
     if (opcode == op::FETCH) {
-      fetch(rdram, script);
+      fetch_next_command(rdram, script);
       status = kScriptRepeat;
     } else if (opcode != op::CODE_END_MARK) {
       status = dispatch(rdram, script, opcode);
     }
-    if (status == kScriptEnded)
-      return kStepScriptEnded;
-    if (status < 0)
-      return kStepEndPass;
-    if (status == kScriptBlocked)
-      return kStepOver;
-    if (status == kScriptDone || status == kScriptDoneGoOn) {
-      script.opcode() = op::FETCH;
-      if (status == kScriptDone || game_status(rdram).freeze_state() == 2)
-        return kStepOver;
-    }
+    if (const std::optional<int32_t> report = step_report_for(rdram, script, status))
+      return *report;
   }
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C7404, evt_execute_next_command)
