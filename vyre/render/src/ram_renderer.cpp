@@ -120,17 +120,15 @@ void GpuRamRenderer::renderPairs(State& state, Workload& w, uint32_t first, uint
   settings.fixRectLR = state.enhancementConfiguration().fixRectLR;
   settings.postBlendNoise = state.emulatorConfiguration().postBlendNoise;
   settings.postBlendNoiseNegative = state.emulatorConfiguration().postBlendNoiseNegative;
+  // Every pair's drawn rows are read back, colour and the depth it wrote, in the dither
+  // its image was drawn with (the frame counted the pairs' dither), and written into
+  // guest memory. The read-backs go in the frame's own submission: on a loaded machine
+  // every wait on the queue can stand behind the output frames.
+  writeBacks_.clear();
   FrameRequest request;
   request.firstPair = first;
   request.endPair = end;
-  processor_.renderFrame(slot, settings, request);
-
-  // Every pair's drawn rows are read back, colour and the depth it wrote, in the dither
-  // its image was drawn with (the frame counted the pairs' dither), and written into
-  // guest memory.
-  writeBacks_.clear();
-  {
-    GpuWorkerExecution execution(*processor_.setup.worker);
+  request.afterPairs = [this, &w, first, end](GpuWorker&) {
     for (uint32_t j = first; j < end; j++) {
       const FramebufferPair& pair = w.framebufferPairs[j];
       if (pair.drawColorArea.isNull()) {
@@ -146,7 +144,9 @@ void GpuRamRenderer::renderPairs(State& state, Workload& w, uint32_t first, uint
                        area);
       }
     }
-  }
+  };
+  processor_.renderFrame(slot, settings, request);
+
   for (const WriteBack& back : writeBacks_) {
     FramebufferRecord& record = *back.record;
     const uint32_t rowBytes = record.rowBytes(back.width);

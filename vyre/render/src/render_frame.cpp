@@ -385,6 +385,9 @@ void WorkloadProcessor::recordPairs(const FrameScope& frame) {
       recordPair(frame, j, targets, slot++);
     }
   }
+  if (frame.request.afterPairs) {
+    frame.request.afterPairs(worker);
+  }
   list.end();
   framebufferRenderer->waitForUploads();
   worker.submit();

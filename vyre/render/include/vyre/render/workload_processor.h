@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -92,6 +93,9 @@ struct FrameRequest {
   uint32_t frameIndex = 0;
   bool velocityUploaded = false;
   bool tilesChanged = false;
+  // Recorded after the pairs into the frame's own submission, so that what reads the
+  // drawn targets back waits on the queue once with them.
+  std::function<void(GpuWorker&)> afterPairs;
 };
 
 // The settings from the shared state's output size and configuration (under its lock),
