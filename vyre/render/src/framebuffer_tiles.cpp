@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "vyre/hle/rdp_types.h"
 #include "vyre/shaders/target_formats.h"
@@ -17,6 +18,64 @@ uint32_t scaledLength(double length, float scale, uint32_t low) {
   const long v = std::lround(length * static_cast<double>(scale));
   return static_cast<uint32_t>(std::clamp<long>(v, low, RenderTarget::kMaxSize));
 }
+
+// The first byte at which two copies of `size` bytes differ (size: none does), and the
+// last one. A stretch that matches as a whole is passed over with one comparison.
+constexpr uint32_t kStretch = 256;
+
+uint32_t firstDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
+  for (uint32_t from = 0; from < size; from += kStretch) {
+    const uint32_t to = std::min(size, from + kStretch);
+    if (std::memcmp(a + from, b + from, to - from) != 0) {
+      uint32_t i = from;
+      while (a[i] == b[i]) {
+        ++i;
+      }
+      return i;
+    }
+  }
+  return size;
+}
+
+uint32_t lastDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
+  for (uint32_t to = size; to > 0;) {
+    const uint32_t from = to > kStretch ? to - kStretch : 0;
+    if (std::memcmp(a + from, b + from, to - from) != 0) {
+      uint32_t i = to - 1;
+      while (a[i] == b[i]) {
+        --i;
+      }
+      return i;
+    }
+    to = from;
+  }
+  return 0;
+}
+
+}  // namespace
+
+RowSpan changedRows(const uint8_t* now, const uint8_t* before, uint32_t rows, uint32_t rowBytes) {
+  const uint64_t total = uint64_t{rows} * rowBytes;
+  if (rowBytes == 0 || total > UINT32_MAX) {
+    return {0, rows};
+  }
+  const uint32_t size = static_cast<uint32_t>(total);
+  const uint32_t first = firstDifference(now, before, size);
+  if (first == size) {
+    return {0, 0};
+  }
+  const uint32_t last = lastDifference(now, before, size);
+  // A guest byte lies in the host word of its address: a differing host byte stands for
+  // any byte of its word.
+  RowSpan span{(first & ~3u) / rowBytes, std::min(rows, (last | 3u) / rowBytes + 1)};
+  // The bytes of the span go up from its first row's start, which must begin a word.
+  if ((uint64_t{span.first} * rowBytes) % 4 != 0) {
+    span.first = 0;
+  }
+  return span;
+}
+
+namespace {
 
 RenderTargetKey targetKey(const FramebufferRecord& record, uint32_t kind) {
   return {record.address, record.width, record.siz, kind};
@@ -201,21 +260,32 @@ void FramebufferTiles::writeChanges(GpuWorker& worker, const FramebufferOperatio
   if (rows == 0) {
     return;
   }
-  record->transfer.startWorkload();  // two items: the bytes before and after the write
-  FramebufferChange& change = changes.create(worker, record->targetKind == RenderTarget::kDepth, record->width, rows,
-                                             shaderSet.highPrecisionColor);
   const uint8_t* bytes = snapshots.bytes.data() + operation.uploadOffset;
   const uint64_t previousEnd = uint64_t{operation.previousOffset} + operation.previousSize;
-  if (operation.previousSize == operation.uploadSize && previousEnd <= snapshots.bytes.size()) {
+  const bool previousKnown = operation.previousSize == operation.uploadSize && previousEnd <= snapshots.bytes.size();
+  // With the bytes before the write known, only the rows the CPU changed go up and are
+  // drawn: a game that writes a few pixels a frame costs a few rows, not the image.
+  const uint8_t* previous = previousKnown ? snapshots.bytes.data() + operation.previousOffset : nullptr;
+  const RowSpan span = previousKnown ? changedRows(bytes, previous, rows, rowBytes) : RowSpan{0, rows};
+  if (span.end <= span.first) {
+    return;
+  }
+  const uint32_t spanRows = span.end - span.first;
+  const uint64_t skipped = uint64_t{span.first} * rowBytes;
+  record->transfer.startWorkload();  // two items: the bytes before and after the write
+  FramebufferChange& change = changes.create(worker, record->targetKind == RenderTarget::kDepth, record->width,
+                                             spanRows, shaderSet.highPrecisionColor);
+  if (previousKnown) {
     // Decoded against the bytes before the write: only the pixels the CPU changed are
-    // flagged, and the GPU's image stays elsewhere.
-    record->compareAndUpload(worker, change, snapshots.bytes.data() + operation.previousOffset, operation.previousSize,
-                             rows, fmt, true, shaderSet);
-    record->compareAndUpload(worker, change, bytes, operation.uploadSize, rows, fmt, false, shaderSet, false);
+    // flagged, and the GPU's image stays elsewhere. The comparing decode writes every
+    // pixel's flag, so the bytes before go up undecoded.
+    record->uploadForComparison(worker, previous + skipped, operation.previousSize - skipped, spanRows);
+    record->compareAndUpload(worker, change, bytes + skipped, operation.uploadSize - skipped, spanRows, fmt, false,
+                             shaderSet, false);
   } else {
     record->compareAndUpload(worker, change, bytes, operation.uploadSize, rows, fmt, true, shaderSet);
   }
-  target.drawChanges(worker, change, record->width, rows, 0, shaderSet);
+  target.drawChanges(worker, change, record->width, spanRows, span.first, shaderSet);
 }
 
 void FramebufferTiles::executeOperations(GpuWorker& worker, const std::vector<FramebufferOperation>& operations,

@@ -135,7 +135,7 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
   RenderDescriptorSet* set = item.set->descriptorSet();
   RenderCommandList& list = *worker.commandList;
   RenderBufferTransition counterWrite[] = {{counter.get(), RenderBufferAccess::WRITE}};
-  if (comparing) {
+  if (comparing && countChanges) {
     list.barriers(RenderStageMask::COMPUTE, counterWrite, 1, nullptr, 0);
     list.setPipeline(shaderSet.fbChangesClear.pipeline.get());
     list.setComputePipelineLayout(shaderSet.fbChangesClear.layout.get());
@@ -167,13 +167,23 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
 
 RenderDescriptorSet* FramebufferTransfer::uploadForDraw(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
                                                        const uint8_t* bytes) {
+  return stageItem(worker, width, rows, siz, bytes, RenderStageMask::GRAPHICS);
+}
+
+bool FramebufferTransfer::uploadForComparison(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
+                                              const uint8_t* bytes) {
+  return stageItem(worker, width, rows, siz, bytes, RenderStageMask::COMPUTE) != nullptr;
+}
+
+RenderDescriptorSet* FramebufferTransfer::stageItem(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
+                                                   const uint8_t* bytes, RenderFlags readStages) {
   const uint32_t n = rows * rowBytesOf(width, siz);
   if (n == 0 || transferViewFormat(siz) == RenderPixelFormat::UNKNOWN) {
     return nullptr;
   }
   ensureCounter(worker.device);
   TransferItem& item = uploadItem(worker.device, itemCursor, n, siz, false);
-  stage(worker, item, bytes, n, RenderStageMask::GRAPHICS);
+  stage(worker, item, bytes, n, readStages);
   return item.set->descriptorSet();
 }
 

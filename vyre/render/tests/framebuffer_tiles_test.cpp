@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "framebuffer_pixel_model.h"
@@ -203,40 +204,133 @@ TEST_F(FramebufferTilesTest, ASixteenBitImageReadAsColourIndicesTakesItsPaletteE
   }
 }
 
+// The CPU writes guest words (RGBA32 pixels) into an image the GPU drew; the guest bytes
+// are all zero before and after but for those words, so the GPU's image (which guest
+// memory never held) must stay everywhere else, at the target's scale. The rows the
+// writes fall in go up alone: first, middle and last rows, and rows far apart.
 TEST_F(FramebufferTilesTest, ACpuWriteIsDrawnOverTheGpuImageOnlyWhereItChangedPixels) {
-  constexpr uint32_t w = 16, h = 4;
-  FramebufferRecord& fb = record(0x3000, w, h, 3, 0);
-  const std::vector<uint8_t> gpuImage = rgba32Image(w * h);
-  RenderTarget& target = drawIntoTarget(fb, gpuImage, 1.0f);
-  // The guest bytes are all zero before and after, but for two pixels the CPU wrote; the
-  // GPU's image (which guest memory never held) stays everywhere else.
-  std::vector<uint8_t> before(w * h * 4, 0), after = before;
-  recomp::set_guest_word(after.data(), 4 * 5, 0x11223344u);
-  recomp::set_guest_word(after.data(), 4 * (2 * w + 9), 0xA0B0C0D0u);
-  FramebufferStorage storage;
-  storage.bytes = after;
-  storage.bytes.insert(storage.bytes.end(), before.begin(), before.end());
-  FramebufferOperation write;
-  write.kind = FramebufferOperationKind::WriteChanges;
-  write.address = 0x3000;
-  write.uploadOffset = 0;
-  write.uploadSize = static_cast<uint32_t>(after.size());
-  write.previousOffset = write.uploadSize;
-  write.previousSize = write.uploadSize;
-  run({write}, {1.0f, 1.0f}, storage);
-  const std::vector<uint8_t> shown = readTexture(*target.texture, w, h, target.format);
-  for (uint32_t i = 0; i < w * h; i++) {
-    const uint32_t written = i == 5 ? 0x11223344u : i == 2 * w + 9 ? 0xA0B0C0D0u : 0;
-    for (uint32_t c = 0; c < 4; c++) {
-      const uint8_t want = written != 0 ? static_cast<uint8_t>(written >> (24 - 8 * c)) : gpuImage[i * 4 + c];
-      ASSERT_EQ(shown[i * 4 + c], want) << "pixel " << i << " channel " << c;
+  struct Case {
+    uint32_t width, height;
+    float scale;
+    std::vector<std::pair<uint32_t, uint32_t>> writes;  // pixel index, RGBA word
+  };
+  const Case cases[] = {
+      {16, 4, 1.0f, {{5, 0x11223344u}, {2 * 16 + 9, 0xA0B0C0D0u}}},
+      {16, 8, 2.0f, {{3 * 16 + 0, 0x01020304u}, {4 * 16 + 15, 0xF0E0D0C0u}}},
+      {16, 8, 2.0f, {{7 * 16 + 6, 0x55667788u}}},
+      {8, 40, 1.0f, {{1, 0x10203040u}, {38 * 8 + 2, 0x90A0B0C0u}}},
+  };
+  uint32_t address = 0x3000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at " << c.scale << ", first pixel "
+                                      << c.writes.front().first);
+    address += 0x10000;
+    FramebufferRecord& fb = record(address, c.width, c.height, 3, 0);
+    const std::vector<uint8_t> gpuImage = rgba32Image(c.width * c.height);
+    RenderTarget& target = drawIntoTarget(fb, gpuImage, c.scale);
+    std::vector<uint8_t> before(c.width * c.height * 4, 0), after = before;
+    std::map<uint32_t, uint32_t> written;
+    for (const auto& [pixel, word] : c.writes) {
+      recomp::set_guest_word(after.data(), 4 * pixel, word);
+      written[pixel] = word;
+    }
+    FramebufferStorage storage;
+    storage.bytes = after;
+    storage.bytes.insert(storage.bytes.end(), before.begin(), before.end());
+    FramebufferOperation write;
+    write.kind = FramebufferOperationKind::WriteChanges;
+    write.address = address;
+    write.uploadOffset = 0;
+    write.uploadSize = static_cast<uint32_t>(after.size());
+    write.previousOffset = write.uploadSize;
+    write.previousSize = write.uploadSize;
+    run({write}, {c.scale, c.scale}, storage);
+    const auto scaled = static_cast<uint32_t>(c.scale);
+    const uint32_t tw = c.width * scaled, th = c.height * scaled;
+    const std::vector<uint8_t> shown = readTexture(*target.texture, tw, th, target.format);
+    for (uint32_t y = 0; y < th; y++) {
+      for (uint32_t x = 0; x < tw; x++) {
+        const uint32_t native = (y / scaled) * c.width + x / scaled;
+        const auto it = written.find(native);
+        for (uint32_t channel = 0; channel < 4; channel++) {
+          const uint8_t want = it != written.end() ? static_cast<uint8_t>(it->second >> (24 - 8 * channel))
+                                                   : gpuImage[native * 4 + channel];
+          ASSERT_EQ(shown[(y * tw + x) * 4 + channel], want) << "texel " << x << "," << y << " channel " << channel;
+        }
+      }
+    }
+    // A record with nothing newer on the GPU takes no write.
+    fb.targetKind = 0;
+    storage.bytes.assign(storage.bytes.size(), 0xFF);
+    run({write}, {c.scale, c.scale}, storage);
+    EXPECT_EQ(readTexture(*target.texture, tw, th, target.format), shown);
+  }
+}
+
+// The changed rows against a model that marks, for every differing byte, each row its
+// host word's four bytes fall in: equal copies, bytes at the first and last byte, runs
+// far apart, rows whose bytes share a word with the next row's (6-byte rows), and random
+// writes into images of several widths.
+TEST(ChangedRowsTest, SpanHoldsEveryRowACpuWriteReachesAndNoMore) {
+  const auto model = [](const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, uint32_t rows,
+                        uint32_t rowBytes) {
+    uint32_t first = rows, end = 0;
+    for (uint32_t i = 0; i < rows * rowBytes; i++) {
+      if (now[i] == before[i]) {
+        continue;
+      }
+      for (uint32_t b = i & ~3u; b <= (i | 3u); b++) {
+        const uint32_t row = b / rowBytes;
+        if (row < rows) {
+          first = std::min(first, row);
+          end = std::max(end, row + 1);
+        }
+      }
+    }
+    if (end == 0) {
+      return RowSpan{0, 0};
+    }
+    return RowSpan{(first * rowBytes) % 4 == 0 ? first : 0, end};
+  };
+  struct Case {
+    uint32_t rows, rowBytes;
+    std::vector<uint32_t> changed;  // byte indices
+  };
+  std::vector<Case> cases = {
+      {240, 640, {}},
+      {240, 640, {0}},
+      {240, 640, {240 * 640 - 1}},
+      {240, 640, {15 * 640 + 3, 15 * 640 + 600}},
+      {240, 640, {13 * 640, 26 * 640 + 639}},
+      {10, 6, {16}},  // row 2's last bytes share a word with row 3's first
+      {10, 6, {11}},  // row 1 starts inside a word: the span starts at row 0
+      {10, 6, {59}},
+  };
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (const uint32_t rowBytes : {4u, 6u, 12u, 640u, 1280u}) {
+    for (int n = 0; n < 20; n++) {
+      Case random{1 + next() % 50, rowBytes, {}};
+      for (uint32_t k = next() % 4; k > 0; k--) {
+        random.changed.push_back(next() % (random.rows * rowBytes));
+      }
+      cases.push_back(random);
     }
   }
-  // A record with nothing newer on the GPU takes no write.
-  fb.targetKind = 0;
-  storage.bytes.assign(storage.bytes.size(), 0xFF);
-  run({write}, {1.0f, 1.0f}, storage);
-  EXPECT_EQ(readTexture(*target.texture, w, h, target.format), shown);
+  for (const Case& c : cases) {
+    std::vector<uint8_t> before(c.rows * c.rowBytes);
+    for (uint32_t i = 0; i < before.size(); i++) {
+      before[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+    std::vector<uint8_t> now = before;
+    for (const uint32_t at : c.changed) {
+      now[at] ^= 0x5A;
+    }
+    const RowSpan want = model(now, before, c.rows, c.rowBytes);
+    const RowSpan got = changedRows(now.data(), before.data(), c.rows, c.rowBytes);
+    EXPECT_EQ(got.first, want.first) << c.rows << " rows of " << c.rowBytes << " bytes";
+    EXPECT_EQ(got.end, want.end) << c.rows << " rows of " << c.rowBytes << " bytes";
+  }
 }
 
 }  // namespace

@@ -58,6 +58,14 @@ using FramebufferRecordLookup = std::function<FramebufferRecord*(uint32_t addres
 // the stamp is the workload's, for the texture cache's recency.
 using PaletteLookup = std::function<RenderTexture*(uint64_t tlutHash, uint64_t stamp)>;
 
+// The rows [first, end) of an image `rows` high in which two copies of its guest bytes
+// differ, by host word (a guest byte lies in the word of its address); {0, 0} where the
+// copies are equal. A span whose first row would not start a word starts at row 0.
+struct RowSpan {
+  uint32_t first = 0, end = 0;
+};
+RowSpan changedRows(const uint8_t* now, const uint8_t* before, uint32_t rows, uint32_t rowBytes);
+
 class FramebufferTiles {
  public:
   FramebufferTiles() = default;

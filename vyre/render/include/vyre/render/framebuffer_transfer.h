@@ -72,6 +72,9 @@ class FramebufferTransfer {
   // nothing to copy.
   RenderDescriptorSet* uploadForDraw(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
                                      const uint8_t* bytes);
+  // Records the same copy for the compute stage alone: the upload the next comparing
+  // decode compares with, itself decoded nowhere. False when there is nothing to copy.
+  bool uploadForComparison(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz, const uint8_t* bytes);
   // Records the encoding of rows [firstRow, endRow) of the target into the next readback
   // slot; the rows of earlier readbacks of this workload are kept.
   void readback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t width, uint32_t firstRow, uint32_t endRow,
@@ -97,6 +100,8 @@ class FramebufferTransfer {
   // previous item's bytes to compare with), and the changed pixels counted.
   void ensureCounter(RenderDevice* device);
   TransferItem& uploadItem(RenderDevice* device, uint32_t index, uint32_t bytes, uint8_t siz, bool comparing);
+  RenderDescriptorSet* stageItem(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz, const uint8_t* bytes,
+                                 RenderFlags readStages);
   uint32_t readChangeCount(GpuWorker& worker);
   // Puts `n` bytes into the item's staging buffer and records their copy into its data
   // buffer, which `readStages` then read.
