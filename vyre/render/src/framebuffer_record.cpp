@@ -65,12 +65,12 @@ const uint8_t* FramebufferRecord::stageGuestRows(const uint8_t* source, uint64_t
   return staging.data();
 }
 
-bool FramebufferRecord::uploadForComparison(GpuWorker& worker, const uint8_t* source, uint64_t sourceBytes,
+void FramebufferRecord::uploadForComparison(GpuWorker& worker, const uint8_t* source, uint64_t sourceBytes,
                                             uint32_t rows) {
   if (width == 0 || rows == 0 || rowBytes(width) == 0) {
-    return false;
+    return;
   }
-  return transfer.uploadForComparison(worker, width, rows, siz, stageGuestRows(source, sourceBytes, rows));
+  transfer.uploadForComparison(worker, width, rows, siz, stageGuestRows(source, sourceBytes, rows));
 }
 
 RenderDescriptorSet* FramebufferRecord::uploadForDraw(GpuWorker& worker, const uint8_t* source, uint64_t sourceBytes,

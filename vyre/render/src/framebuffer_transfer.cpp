@@ -170,9 +170,9 @@ RenderDescriptorSet* FramebufferTransfer::uploadForDraw(GpuWorker& worker, uint3
   return stageItem(worker, width, rows, siz, bytes, RenderStageMask::GRAPHICS);
 }
 
-bool FramebufferTransfer::uploadForComparison(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
+void FramebufferTransfer::uploadForComparison(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
                                               const uint8_t* bytes) {
-  return stageItem(worker, width, rows, siz, bytes, RenderStageMask::COMPUTE) != nullptr;
+  stageItem(worker, width, rows, siz, bytes, RenderStageMask::COMPUTE);
 }
 
 RenderDescriptorSet* FramebufferTransfer::stageItem(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,

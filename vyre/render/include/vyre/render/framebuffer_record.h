@@ -56,8 +56,8 @@ struct FramebufferRecord {
   // (RenderTarget::drawDecoded): its input set, null when there is nothing to draw.
   RenderDescriptorSet* uploadForDraw(GpuWorker& worker, const uint8_t* source, uint64_t sourceBytes, uint32_t rows);
   // The same rows copied for the comparing decode that follows (compareAndUpload without
-  // skipCompare) to compare with; false when there is nothing to copy.
-  bool uploadForComparison(GpuWorker& worker, const uint8_t* source, uint64_t sourceBytes, uint32_t rows);
+  // skipCompare) to compare with; nothing when there is nothing to copy.
+  void uploadForComparison(GpuWorker& worker, const uint8_t* source, uint64_t sourceBytes, uint32_t rows);
   // As uploadChange, from the newest snapshot of the record's row rowOffset taken at or
   // before pair `stamp`; null when there is none.
   FramebufferChange* uploadSnapshotChange(GpuWorker& worker, const FramebufferStorage& store,

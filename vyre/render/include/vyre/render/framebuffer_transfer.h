@@ -73,8 +73,8 @@ class FramebufferTransfer {
   RenderDescriptorSet* uploadForDraw(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
                                      const uint8_t* bytes);
   // Records the same copy for the compute stage alone: the upload the next comparing
-  // decode compares with, itself decoded nowhere. False when there is nothing to copy.
-  bool uploadForComparison(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz, const uint8_t* bytes);
+  // decode compares with, itself decoded nowhere.
+  void uploadForComparison(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz, const uint8_t* bytes);
   // Records the encoding of rows [firstRow, endRow) of the target into the next readback
   // slot; the rows of earlier readbacks of this workload are kept.
   void readback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t width, uint32_t firstRow, uint32_t endRow,
