@@ -32,7 +32,7 @@
 #include "game_picture.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
-#include "program_road.h"
+#include "program_screen.h"
 #include "road/road_cartridge.h"
 #include "synthetic_program.h"
 #include "window_session.h"
