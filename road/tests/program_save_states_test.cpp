@@ -46,9 +46,6 @@ namespace session = frontend::options::testing;
 using namespace frontend::testing;
 using namespace frontend::testing::program_road;
 
-// The road's stops this test passes, by their place in road_stops().
-constexpr size_t kIntroRoom = 3, kTitle = 4, kFileMenu = 5, kNamePage = 6, kRoom = 12;
-
 // The slots, one per moment.
 enum Slot : int { kIntroSlot = 1, kFileSelectSlot = 2, kStandingSlot = 3, kWalkingSlot = 4, kPauseSlot = 5 };
 
@@ -212,11 +209,11 @@ class ProgramSaveStates : public ::testing::Test {
   }
 
   // The road's stops from `from` to `to`, each press once its stop is shown.
-  std::string follow_road(size_t from, size_t to) {
-    const std::vector<Stop> stops = road_stops();
-    if (std::string failure = wait_for(stops[from]); !failure.empty())
+  std::string follow_road(const std::string& from, const std::string& to) {
+    const std::vector<Stop> stops = road_stops(from, to);
+    if (std::string failure = wait_for(stops.front()); !failure.empty())
       return failure;
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = 0; i + 1 < stops.size(); ++i) {
       if (std::string failure = press_into(stops[i], stops[i + 1]); !failure.empty())
         return "at " + std::string(stops[i].name) + ", " + failure;
     }
@@ -257,7 +254,7 @@ class ProgramSaveStates : public ::testing::Test {
 
   // The room answers the pad: the player walks, Start opens the pause and closes it.
   std::string room_answers() {
-    const Stop room = road_stops()[kRoom];
+    const Stop room = road_stop("the file's room");
     if (std::string failure = wait_for(room); !failure.empty())
       return failure;
     if (std::string failure = walk(); !failure.empty())
@@ -338,21 +335,20 @@ class ProgramSaveStates : public ::testing::Test {
   void load_and_check(int slot) {
     SCOPED_TRACE("slot " + std::to_string(slot));
     ASSERT_EQ(load(slot), "") << read_file(log_);
-    const std::vector<Stop> stops = road_stops();
     std::string failure;
     switch (slot) {
       case kIntroSlot:
-        failure = follow_road(kIntroRoom, kTitle);
+        failure = follow_road("the intro's room", "the title screen");
         break;
       case kFileSelectSlot:
-        failure = follow_road(kFileMenu, kNamePage);
+        failure = follow_road("the file menu", "the name page");
         break;
       case kPauseSlot: {
         Stop pause = pause_stop();
         pause.press = "Start";
         failure = wait_for(pause);
         if (failure.empty())
-          failure = press_into(pause, stops[kRoom]);
+          failure = press_into(pause, road_stop("the file's room"));
         if (failure.empty())
           failure = walk();
         break;
@@ -387,12 +383,11 @@ class ProgramSaveStates : public ::testing::Test {
 void ProgramSaveStates::save_along_the_road() {
   ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
   ASSERT_NO_FATAL_FAILURE(start_session(1));
-  const std::vector<Stop> stops = road_stops();
-  ASSERT_EQ(wait_for(stops[kIntroRoom]), "") << read_file(log_);
+  ASSERT_EQ(wait_for(road_stop("the intro's room")), "") << read_file(log_);
   ASSERT_EQ(save(kIntroSlot), "");
-  ASSERT_EQ(follow_road(kIntroRoom, kFileMenu), "") << read_file(log_);
+  ASSERT_EQ(follow_road("the intro's room", "the file menu"), "") << read_file(log_);
   ASSERT_EQ(save(kFileSelectSlot), "");
-  ASSERT_EQ(follow_road(kFileMenu, kRoom), "") << read_file(log_);
+  ASSERT_EQ(follow_road("the file menu", "the file's room"), "") << read_file(log_);
   ASSERT_EQ(save(kStandingSlot), "");
   {
     // Saved with the stick held: the player runs.
@@ -404,13 +399,13 @@ void ProgramSaveStates::save_along_the_road() {
     xdotool({"keyup", key_of(*right)});
     ASSERT_EQ(saved, "");
   }
-  Stop field = stops[kRoom];
+  Stop field = road_stop("the file's room");
   field.press = "Start";
   ASSERT_EQ(press_into(field, pause_stop()), "") << read_file(log_);
   ASSERT_EQ(save(kPauseSlot), "");
   Stop pause = pause_stop();
   pause.press = "Start";
-  ASSERT_EQ(press_into(pause, stops[kRoom]), "") << read_file(log_);
+  ASSERT_EQ(press_into(pause, road_stop("the file's room")), "") << read_file(log_);
 }
 
 // The loads of the session that saved: each room state over the room, the file
@@ -430,12 +425,12 @@ TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
   ASSERT_NO_FATAL_FAILURE(save_along_the_road());
   ASSERT_NO_FATAL_FAILURE(end_session());
   ASSERT_NO_FATAL_FAILURE(start_session(2));
-  ASSERT_EQ(wait_for(road_stops()[kIntroRoom]), "") << read_file(log_);
+  ASSERT_EQ(wait_for(road_stop("the intro's room")), "") << read_file(log_);
   for (const int slot : {kFileSelectSlot, kWalkingSlot, kPauseSlot, kIntroSlot, kStandingSlot})
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
   EXPECT_EQ(loaded_states(), 5u);
   ASSERT_NO_FATAL_FAILURE(restart_from_file_menu());
-  ASSERT_EQ(wait_for(road_stops()[kIntroRoom]), "") << read_file(log_);
+  ASSERT_EQ(wait_for(road_stop("the intro's room")), "") << read_file(log_);
   for (const int slot : {kFileSelectSlot, kPauseSlot, kWalkingSlot})
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
   EXPECT_EQ(loaded_states(), 3u);

@@ -1,7 +1,12 @@
 #include "program_stops.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 #include "road/road_cartridge.h"
 #include "road/road_file_menu.h"
@@ -21,6 +26,17 @@ constexpr Colour kTitlePrompt = {248, 240, 152};
 constexpr Colour shaded(const Colour& c) {
   const auto under = [](uint8_t v) { return static_cast<uint8_t>(v * (255 - 140) / 255); };
   return {under(c[0]), under(c[1]), under(c[2])};
+}
+
+// The place of the one stop named `name` among `stops`.
+size_t place_of(const std::vector<Stop>& stops, const std::string& name) {
+  const auto named = [&](const Stop& s) { return name == s.name; };
+  const auto stop = std::find_if(stops.begin(), stops.end(), named);
+  if (stop == stops.end())
+    throw std::invalid_argument("the road has no stop named \"" + name + "\"");
+  if (std::find_if(std::next(stop), stops.end(), named) != stops.end())
+    throw std::invalid_argument("the road has more than one stop named \"" + name + "\"");
+  return static_cast<size_t>(std::distance(stops.begin(), stop));
 }
 
 }  // namespace
@@ -102,6 +118,19 @@ std::vector<Stop> road_stops() {
       {"the start question", "road_program_start_question", start_question, "A Button"},
       {"the file's room", "road_program_room", {{130, 185, floor}, {190, 150, floor}}},
   };
+}
+
+Stop road_stop(const std::string& name) {
+  std::vector<Stop> stops = road_stops();
+  return std::move(stops[place_of(stops, name)]);
+}
+
+std::vector<Stop> road_stops(const std::string& from, const std::string& to) {
+  const std::vector<Stop> stops = road_stops();
+  const size_t first = place_of(stops, from), last = place_of(stops, to);
+  if (last < first)
+    throw std::invalid_argument("the road's stop \"" + to + "\" comes before \"" + from + "\"");
+  return {stops.begin() + static_cast<std::ptrdiff_t>(first), stops.begin() + static_cast<std::ptrdiff_t>(last) + 1};
 }
 
 std::string mismatch(const ScreenImage& screen, const Picture& picture, const Stop& stop) {

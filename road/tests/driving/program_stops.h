@@ -60,6 +60,15 @@ struct Stop {
 // before the menu takes input, and several after the game drew it.
 std::vector<Stop> road_stops();
 
+// The road's stop named `name` ("the title screen"): the stops are looked up by their
+// names, never by their places, which a new stop changes. A name no stop has, or more
+// than one has, throws, naming it.
+Stop road_stop(const std::string& name);
+
+// The road's stops from the one named `from` through the one named `to`, in order; a
+// name road_stop() refuses, or a `to` before `from`, throws, naming them.
+std::vector<Stop> road_stops(const std::string& from, const std::string& to);
+
 // The screen as its probes see it: empty when every probe holds, else what the first
 // one that does not sees.
 std::string mismatch(const ScreenImage& screen, const Picture& picture, const Stop& stop);
