@@ -149,6 +149,23 @@ struct Look {
   std::string link;   // kLink: what the link holds
   int error = 0;      // kFailed: why
 };
+
+// What the link at `name` holds, read once a look met a link there (`reason` ELOOP) or
+// no folder (ENOTDIR).
+Look read_link(int folder, const std::string& name, int reason) {
+  char target[PATH_MAX];
+  const ssize_t length = ::readlinkat(folder, name.c_str(), target, sizeof target);
+  if (length >= 0) {
+    if (static_cast<size_t>(length) == sizeof target)
+      return {Look::kFailed, {}, {}, ENAMETOOLONG};
+    return {Look::kLink, {}, std::string(target, static_cast<size_t>(length)), 0};
+  }
+  // Gone since the look, or a link no more: what stands there changed under it.
+  if (errno == ENOENT || (errno == EINVAL && reason == ELOOP))
+    return {Look::kChanged, {}, {}, 0};
+  return {Look::kFailed, {}, {}, errno == EINVAL ? reason : errno};  // there, and no link: ENOTDIR
+}
+
 Look look_at(int folder, const std::string& name, int flags = kFolderFlags) {
   const int opened = ::openat(folder, name.c_str(), flags | O_NOFOLLOW);
   if (opened >= 0)
@@ -158,18 +175,7 @@ Look look_at(int folder, const std::string& name, int flags = kFolderFlags) {
     return {Look::kMissing, {}, {}, 0};
   if (reason != ELOOP && reason != ENOTDIR)
     return {Look::kFailed, {}, {}, reason};
-  // A link, or no folder.
-  char target[PATH_MAX];
-  const ssize_t length = ::readlinkat(folder, name.c_str(), target, sizeof target);
-  if (length >= 0) {
-    if (static_cast<size_t>(length) == sizeof target)
-      return {Look::kFailed, {}, {}, ENAMETOOLONG};
-    return {Look::kLink, {}, std::string(target, static_cast<size_t>(length)), 0};
-  }
-  // Gone since the open, or a link no more: what stands there changed under the look.
-  if (errno == ENOENT || (errno == EINVAL && reason == ELOOP))
-    return {Look::kChanged, {}, {}, 0};
-  return {Look::kFailed, {}, {}, reason};  // there, and no link: ENOTDIR
+  return read_link(folder, name, reason);  // a link, or no folder
 }
 
 // Whether the open folder `folder` is the one whose status is `status`.
@@ -178,66 +184,118 @@ bool is_folder(int folder, const struct stat& status) {
   return ::fstat(folder, &here) == 0 && here.st_dev == status.st_dev && here.st_ino == status.st_ino;
 }
 
-// Where an absolute link's target `target` enters the folder `root` (see the header):
-// walked from the file system's root name by name, following its links by hand, until
-// the walk stands in `root` itself. Then `rest` receives the names still to take from
-// there, the next one last, and true is returned. False with errno when the walk never
-// stands there: EXDEV, or ELOOP once `links` (counted on) passes the most followed.
-// The walk only looks: whatever is swapped in above the folder meanwhile can decide
-// whether the way is taken, never where a write lands, for the folder is known by its
-// device and inode and the rest is walked beneath it, held open, by the caller. Each
-// ".." goes back to the folder held before, which the walk opened by name without
-// following a link: the folder's own parent (and the root's parent is the root).
-bool enter_from_the_top(int root, const std::string& target, int& links, Pending& rest) {
-  struct stat root_status {};
-  if (::fstat(root, &root_status) != 0)
-    return false;
-  Pending pending;
-  push_names(pending, names_in(target), false);
-  std::vector<Descriptor> held;  // the folders from the file system's root on, the current one last
-  held.emplace_back(::open("/", kLookFlags));
-  int retries = 0;
-  while (held.back()) {
-    if (is_folder(held.back().get(), root_status)) {
-      rest = std::move(pending);
-      return true;
-    }
-    if (pending.empty())
-      break;  // the way ends outside the folder
-    Name name = std::move(pending.back());
-    pending.pop_back();
-    if (name.text == "..") {
-      if (held.size() > 1)  // the parent of the file system's root is the root
-        held.pop_back();
-      continue;
-    }
-    Look look = look_at(held.back().get(), name.text, kLookFlags);
-    if (look.met == Look::kFolder) {
-      held.push_back(std::move(look.folder));
-    } else if (look.met == Look::kLink) {
-      if (++links > kMostLinksFollowed) {
-        errno = ELOOP;
-        return false;
-      }
-      if (look.link.starts_with('/'))
-        held.resize(1);
-      push_names(pending, names_in(look.link), false);
-    } else if (look.met == Look::kChanged && ++retries <= kMostRetries) {
-      pending.push_back(std::move(name));
+// One walk beneath `root` (or bound by none, kAnywhere), and what it counts over its whole
+// way, whichever part of it meets them: the links it follows, those on an absolute link's
+// way from the file system's root included (ELOOP past the most the system follows), and
+// the names it looks at again because what stood there changed under the look (EAGAIN
+// past kMostRetries).
+class Walk {
+ public:
+  explicit Walk(int root) : root_(root) {}
+
+  // Where a link sends the walk: the names it takes next (the next one last), from the
+  // link's own folder or, for an absolute link, from the root folder (see the header;
+  // bound by no folder, from the file system's root).
+  struct Turn {
+    Pending names;
+    bool from_root = false;
+  };
+  // Follows a link met on the way that holds `target`. None, with errno, when the walk
+  // ends there: ELOOP, EXDEV when an absolute link's way never stands in the root folder.
+  std::optional<Turn> follow(const std::string& target) {
+    if (!count_link())
+      return std::nullopt;
+    Turn turn;
+    turn.from_root = target.starts_with('/');
+    if (turn.from_root && root_ != kAnywhere) {
+      if (!enter_from_the_top(target, turn.names))
+        return std::nullopt;
     } else {
-      break;  // no folder there: the way does not pass through the folder
+      push_names(turn.names, names_in(target), false);
     }
+    return turn;
   }
-  errno = EXDEV;
-  return false;
-}
+
+  // Whether a name whose look met a change is looked at again: false, with EAGAIN, once
+  // there were too many.
+  bool look_again() {
+    if (++retries_ <= kMostRetries)
+      return true;
+    errno = EAGAIN;
+    return false;
+  }
+
+ private:
+  bool count_link() {
+    if (++links_ <= kMostLinksFollowed)
+      return true;
+    errno = ELOOP;
+    return false;
+  }
+
+  // Where an absolute link's target `target` enters the root folder: walked from the file
+  // system's root name by name, following its links by hand, until the walk stands in the
+  // root folder itself. Then `rest` receives the names still to take from there, the next
+  // one last, and true is returned. False with errno when the walk never stands there
+  // (EXDEV), or ends on its way (ELOOP, EAGAIN). The walk only looks: whatever is swapped
+  // in above the folder meanwhile can decide whether the way is taken, never where a
+  // write lands, for the folder is known by its device and inode and the rest is walked
+  // beneath it, held open, by the caller. Each ".." goes back to the folder held before,
+  // which the walk opened by name without following a link: the folder's own parent (and
+  // the root's parent is the root).
+  bool enter_from_the_top(const std::string& target, Pending& rest) {
+    struct stat root_status {};
+    if (::fstat(root_, &root_status) != 0)
+      return false;
+    Pending pending;
+    push_names(pending, names_in(target), false);
+    std::vector<Descriptor> held;  // the folders from the file system's root on, the current one last
+    held.emplace_back(::open("/", kLookFlags));
+    while (held.back()) {
+      if (is_folder(held.back().get(), root_status)) {
+        rest = std::move(pending);
+        return true;
+      }
+      if (pending.empty())
+        break;  // the way ends outside the folder
+      Name name = std::move(pending.back());
+      pending.pop_back();
+      if (name.text == "..") {
+        if (held.size() > 1)  // the parent of the file system's root is the root
+          held.pop_back();
+        continue;
+      }
+      Look look = look_at(held.back().get(), name.text, kLookFlags);
+      if (look.met == Look::kFolder) {
+        held.push_back(std::move(look.folder));
+      } else if (look.met == Look::kLink) {
+        if (!count_link())
+          return false;
+        if (look.link.starts_with('/'))
+          held.resize(1);
+        push_names(pending, names_in(look.link), false);
+      } else if (look.met == Look::kChanged) {
+        if (!look_again())
+          return false;
+        pending.push_back(std::move(name));
+      } else {
+        break;  // no folder there: the way does not pass through the folder
+      }
+    }
+    errno = EXDEV;
+    return false;
+  }
+
+  int root_;
+  int links_ = 0, retries_ = 0;
+};
 
 Descriptor folder_name_by_name(int root, const std::vector<std::string>& path_names, bool create) {
+  Walk walk(root);
   Pending pending;
   push_names(pending, path_names, true);
   std::vector<Descriptor> held;  // the folders below the root on the way, the current one last
   const auto current = [&] { return held.empty() ? root : held.back().get(); };
-  int links = 0, retries = 0;
   while (!pending.empty()) {
     Name name = std::move(pending.back());
     pending.pop_back();
@@ -254,21 +312,15 @@ Descriptor folder_name_by_name(int root, const std::vector<std::string>& path_na
       case Look::kFolder:
         held.push_back(std::move(look.folder));
         continue;
-      case Look::kLink:
-        if (++links > kMostLinksFollowed) {
-          errno = ELOOP;
+      case Look::kLink: {
+        std::optional<Walk::Turn> turn = walk.follow(look.link);
+        if (!turn)
           return Descriptor();
-        }
-        if (look.link.starts_with('/')) {
-          Pending rest;
-          if (!enter_from_the_top(root, look.link, links, rest))
-            return Descriptor();
+        if (turn->from_root)
           held.clear();
-          pending.insert(pending.end(), rest.begin(), rest.end());
-        } else {
-          push_names(pending, names_in(look.link), false);
-        }
+        pending.insert(pending.end(), turn->names.begin(), turn->names.end());
         continue;
+      }
       case Look::kMissing:
         if (!create || !name.own) {
           errno = ENOENT;
@@ -291,10 +343,8 @@ Descriptor folder_name_by_name(int root, const std::vector<std::string>& path_na
         return Descriptor();
     }
     // What stood at the name changed under the look: the name is taken again.
-    if (++retries > kMostRetries) {
-      errno = EAGAIN;
+    if (!walk.look_again())
       return Descriptor();
-    }
     pending.push_back(std::move(name));
   }
   if (held.empty())
@@ -357,8 +407,9 @@ Descriptor open_folder_beneath(int root, const fs::path& relative, bool create, 
 EntryBeneath entry_beneath(int root, const fs::path& relative, bool create_folders, Resolution resolution) {
   EntryBeneath entry;
   entry.reached = relative;
-  const bool create = create_folders && root != kAnywhere;
-  for (int links = 0;; ++links) {
+  Walk walk(root);
+  // Folders are made at the path's own names alone, never on a link's way.
+  for (bool create = create_folders && root != kAnywhere;; create = false) {
     const fs::path name = entry.reached.filename();
     if (name.empty() || name == "." || name == "..") {
       // A folder's name: where it is, it is no file.
@@ -367,7 +418,7 @@ EntryBeneath entry_beneath(int root, const fs::path& relative, bool create_folde
       entry.kind = folder ? fs::file_type::directory : fs::file_type::none;
       return entry;
     }
-    Descriptor folder = open_on_the_way(root, entry.reached.parent_path(), create && links == 0, resolution);
+    Descriptor folder = open_on_the_way(root, entry.reached.parent_path(), create, resolution);
     if (!folder) {
       entry.error = errno;
       return entry;
@@ -388,34 +439,31 @@ EntryBeneath entry_beneath(int root, const fs::path& relative, bool create_folde
       entry.kind = type_of(status.st_mode);
       return entry;
     }
-    if (links >= kMostLinksFollowed) {
-      entry.error = ELOOP;
+    const Look look = read_link(folder.get(), name.native(), ELOOP);
+    if (look.met == Look::kChanged) {
+      if (walk.look_again())
+        continue;  // no longer a link: looked at again
+      entry.error = errno;
       return entry;
     }
-    char target[PATH_MAX];
-    const ssize_t length = ::readlinkat(folder.get(), name.c_str(), target, sizeof target);
-    if (length < 0 || static_cast<size_t>(length) == sizeof target) {
-      if (length >= 0 || (errno != EINVAL && errno != ENOENT)) {
-        entry.error = length < 0 ? errno : ENAMETOOLONG;
-        entry.kind = fs::file_type::symlink;
-        return entry;
-      }
-      continue;  // no longer a link: looked at again (counted with the links)
+    if (look.met == Look::kFailed) {
+      entry.error = look.error;
+      entry.kind = fs::file_type::symlink;
+      return entry;
     }
-    const std::string held(target, static_cast<size_t>(length));
-    if (!held.starts_with('/')) {
-      entry.reached = entry.reached.parent_path() / held;
+    const std::optional<Walk::Turn> turn = walk.follow(look.link);
+    if (!turn) {
+      entry.error = errno;
+      return entry;
+    }
+    if (!turn->from_root) {
+      entry.reached = entry.reached.parent_path() / look.link;
     } else if (root == kAnywhere) {
-      entry.reached = held;
+      entry.reached = look.link;
     } else {
-      // Beneath the folder from where the target's way enters it (see the header).
-      Pending rest;
-      if (!enter_from_the_top(root, held, links, rest)) {
-        entry.error = errno;
-        return entry;
-      }
+      // Beneath the folder from where the target's way enters it.
       entry.reached.clear();
-      for (auto next = rest.rbegin(); next != rest.rend(); ++next)
+      for (auto next = turn->names.rbegin(); next != turn->names.rend(); ++next)
         entry.reached /= next->text;
       if (entry.reached.empty())
         entry.reached = ".";  // the folder itself

@@ -77,9 +77,9 @@ struct EntryBeneath {
   std::string name;               // its name in that folder
   std::filesystem::path reached;  // its path beneath `root`, as the links at its name led
   // When the entry cannot be reached, the system's reason: EXDEV when the way leaves
-  // `root`, ELOOP for too many links; EINVAL when it is there but not a regular file,
-  // and then `kind` says what it is; `kind` is a symlink when the link at `reached`
-  // cannot be read.
+  // `root`, ELOOP for too many links, EAGAIN when what stood at a name kept changing
+  // under the look; EINVAL when it is there but not a regular file, and then `kind` says
+  // what it is; `kind` is a symlink when the link at `reached` cannot be read.
   int error = 0;
   std::filesystem::file_type kind = std::filesystem::file_type::none;
 };
