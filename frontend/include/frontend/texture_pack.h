@@ -40,13 +40,15 @@ struct PackWriteResult {
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, const ResourceLookup& lookup);
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder);
 
-// Writes `bytes` to `path` under `root` unless the file holds them already. The
+// Writes `bytes` to `relative` under `root` unless the file holds them already. The
 // write goes through a temporary file renamed into place. Links on the way and at the
 // name are followed while they stay inside `root` (a link at the name is written
-// through, the file it ends at replaced); nothing is written when the path, or a link
-// on it, leaves `root` (an absolute link always does), even while links and folders on
-// the way are swapped as it is written. False, with `why` (when given) saying what
-// could not be written and why, when nothing was.
+// through, the file it ends at replaced): a relative one that does not climb above it,
+// and an absolute one whose way from the file system's root comes into `root`, by
+// whatever path, and keeps inside it from there. Nothing is written when the path, or
+// a link on it, leaves `root`, even while links and folders on the way are swapped as
+// it is written. False, with `why` (when given) saying what could not be written and
+// why, when nothing was.
 bool write_file_if_changed(const std::filesystem::path& root, const std::filesystem::path& relative,
                            std::span<const uint8_t> bytes, std::string* why = nullptr);
 

@@ -93,9 +93,10 @@ bool kernel_has_openat2(int root) {
 // ".." above the root, a link that climbs out or names a place outside, an absolute one
 // that passes through the root and out again) is refused with EXDEV; missing folders
 // are made at the path's own names only, never where a dangling link points, however
-// many there are. Taken by the kernel, and in children where a filter takes openat2
-// away, as an old kernel (ENOSYS) or a sandbox (EPERM) does, by the walk name by name
-// the best resolution then falls back to.
+// many there are. Taken by the kernel and name by name, and in children where a filter
+// takes openat2 away, as an old kernel (ENOSYS) or a sandbox (EPERM) does, by the walk
+// name by name the best resolution then falls back to. Where the kernel has no openat2
+// the walk by the kernel alone is left out, and the test says so as it ends.
 TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
   TempFolder scratch;
   const fs::path root = scratch / "root", outside = scratch / "outside";
@@ -161,8 +162,7 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
   };
   const platform::files::Descriptor folder = platform::files::open_folder(root);
   ASSERT_TRUE(folder);
-  if (!kernel_has_openat2(folder.get()))
-    GTEST_SKIP() << "the kernel has no openat2";
+  const bool kernel_resolves = kernel_has_openat2(folder.get());
   const auto take_cases = [&](Resolution resolution) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.path + (c.create ? ", made" : ""));
@@ -180,9 +180,11 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
       EXPECT_FALSE(fs::exists(root / missing)) << missing;
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(outside), fs::recursive_directory_iterator()), 1);
   };
-  {
-    SCOPED_TRACE("by the kernel");
-    take_cases(Resolution::kKernel);
+  for (const Resolution resolution : kResolutions) {
+    if (resolution == Resolution::kKernel && !kernel_resolves)
+      continue;
+    SCOPED_TRACE(name_of(resolution));
+    take_cases(resolution);
   }
   for (const int refusal : {ENOSYS, EPERM}) {
     SCOPED_TRACE(std::string("name by name, openat2 refused with ") + std::strerror(refusal));
@@ -196,6 +198,8 @@ TEST(FolderBeneath, FollowsLinksThatStayBeneathAndRefusesEveryWayOut) {
         },
         std::chrono::minutes(2));
   }
+  if (!kernel_resolves)
+    GTEST_SKIP() << "the kernel has no openat2: the walk by the kernel was left out";
 }
 
 // The kernel's own walk beneath `root` in one openat2 call, with no help from the code
@@ -261,6 +265,8 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
     const platform::files::Descriptor kernel_root = platform::files::open_folder(scratch / "kernel");
     const platform::files::Descriptor name_root = platform::files::open_folder(scratch / "by-name");
     const platform::files::Descriptor reference_root = platform::files::open_folder(scratch / "reference");
+    // Without openat2 there is no kernel's walk to agree with (the walk name by name
+    // still takes the table above).
     if (!kernel_has_openat2(kernel_root.get()))
       GTEST_SKIP() << "the kernel has no openat2";
     // The same folder in each tangle: the same path from each root.
@@ -339,16 +345,20 @@ TEST(FolderBeneath, TheWalkNameByNameAgreesWithTheKernelOnARandomTangle) {
 // the outside folder sees no change at all). Whenever the swaps are held, with nothing
 // racing it, a write lands in the file's own folder: the race has left the walk nothing
 // that stops it. The write is the one the built-in pack makes: its entry reached beneath
-// the root, then replaced in its folder held open.
+// the root, then replaced in its folder held open. Where the kernel has no openat2 the
+// walk name by name alone races.
 TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
+  bool kernel_resolves = true;
   for (const Resolution resolution : kResolutions) {
     SCOPED_TRACE(name_of(resolution));
     TempFolder scratch(platform::testing::memory_backed_temp_base());
     const fs::path root = scratch / "pack";
     platform::testing::LinkSwapRace race(root, scratch / "outside");
     const platform::files::Descriptor pack = platform::files::open_folder(root);
-    if (!kernel_has_openat2(pack.get()))
-      GTEST_SKIP() << "the kernel has no openat2";
+    if (resolution == Resolution::kKernel && !kernel_has_openat2(pack.get())) {
+      kernel_resolves = false;
+      continue;
+    }
     const auto write = [&](const std::string& text, std::string* why) {
       const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
       const platform::files::EntryBeneath entry =
@@ -378,6 +388,8 @@ TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
     }
     EXPECT_TRUE(race.untouched_outside()) << "something outside changed";
   }
+  if (!kernel_resolves)
+    GTEST_SKIP() << "the kernel has no openat2: the walk by the kernel was left out";
 }
 
 }  // namespace
