@@ -46,9 +46,7 @@ struct OtherThreads {
 // Whether the thread `thread` lets `signal` in, by its blocked set in its status.
 bool lets_in(pid_t thread, int signal) {
   static char status[4096];
-  proc_text::Text path;
-  path.add("/proc/self/task/").add(static_cast<uint64_t>(thread)).add("/status");
-  if (proc_text::read_file(path.text(), status, sizeof status) == 0)
+  if (proc_text::read_file(other_threads::file_of(thread, "status").text(), status, sizeof status) == 0)
     return false;
   const char* blocked = proc_text::line_value(status, "SigBlk:");
   if (blocked == nullptr)
@@ -67,19 +65,12 @@ OtherThreads look_at_other_threads(pid_t self, int nice, int signal) {
       self,
       [](pid_t thread, void* context) {
         Look& seen = *static_cast<Look*>(context);
-        static char stat[1024];
-        proc_text::Text path;
-        path.add("/proc/self/task/").add(static_cast<uint64_t>(thread)).add("/stat");
-        if (proc_text::read_file(path.text(), stat, sizeof stat) == 0)
+        other_threads::ThreadStat stat{};
+        if (!other_threads::read_stat(thread, stat) || (stat.state != 'R' && stat.state != 'S'))
           return;
-        const char* state = proc_text::stat_field(stat, 1);
-        const char* nice_text = proc_text::stat_field(stat, 17);
-        if (state == nullptr || nice_text == nullptr || (*state != 'R' && *state != 'S'))
-          return;
-        const int thread_nice = static_cast<int>(proc_text::read_decimal(nice_text));
-        if (thread_nice < seen.found.best_nice && lets_in(thread, seen.signal)) {
+        if (stat.nice < seen.found.best_nice && lets_in(thread, seen.signal)) {
           seen.found.best = thread;
-          seen.found.best_nice = thread_nice;
+          seen.found.best_nice = stat.nice;
         }
       },
       &look);

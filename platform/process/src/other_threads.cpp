@@ -10,6 +10,25 @@
 
 namespace platform::other_threads {
 
+proc_text::Text file_of(pid_t thread, const char* name) {
+  proc_text::Text path;
+  path.add("/proc/self/task/").add(static_cast<uint64_t>(thread)).add("/").add(name);
+  return path;
+}
+
+bool read_stat(pid_t thread, ThreadStat& stat) {
+  static char text[1024];  // the ending reads it, one thread at a time
+  if (proc_text::read_file(file_of(thread, "stat").text(), text, sizeof text) == 0)
+    return false;
+  const char* state = proc_text::stat_field(text, 1);
+  const char* nice = proc_text::stat_field(text, 17);
+  const char* policy = proc_text::stat_field(text, 39);
+  if (state == nullptr || nice == nullptr || policy == nullptr)
+    return false;
+  stat = {*state, static_cast<int>(proc_text::read_decimal(nice)), static_cast<int>(proc_text::read_decimal(policy))};
+  return true;
+}
+
 int visit(pid_t self, void (*each)(pid_t thread, void* context), void* context) {
   const int folder = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0)
@@ -40,21 +59,14 @@ void raise_to(pid_t self, int nice) {
       self,
       [](pid_t thread, void* context) {
         const int floor = *static_cast<const int*>(context);
-        static char stat[1024];
-        proc_text::Text path;
-        path.add("/proc/self/task/").add(static_cast<uint64_t>(thread)).add("/stat");
-        if (proc_text::read_file(path.text(), stat, sizeof stat) == 0)
+        ThreadStat stat{};
+        if (!read_stat(thread, stat))
           return;
-        const char* policy_text = proc_text::stat_field(stat, 39);
-        const char* nice_text = proc_text::stat_field(stat, 17);
-        if (policy_text == nullptr || nice_text == nullptr)
-          return;
-        const auto policy = static_cast<int>(proc_text::read_decimal(policy_text));
-        if (policy == SCHED_BATCH || policy == SCHED_IDLE) {
+        if (stat.policy == SCHED_BATCH || stat.policy == SCHED_IDLE) {
           const sched_param normal{};
           sched_setscheduler(thread, SCHED_OTHER, &normal);
         }
-        if (proc_text::read_decimal(nice_text) > floor)
+        if (stat.nice > floor)
           setpriority(PRIO_PROCESS, static_cast<id_t>(thread), floor);
       },
       &nice);

@@ -12,7 +12,21 @@
 
 #include <sys/types.h>
 
+#include "proc_text.h"
+
 namespace platform::other_threads {
+
+// The path of the kernel's file `name` (stat, status) about the process's thread `thread`.
+proc_text::Text file_of(pid_t thread, const char* name);
+
+// What the kernel's stat text says of a thread of the process.
+struct ThreadStat {
+  char state;  // 'R' running, 'S' sleeping, ...
+  int nice;
+  int policy;  // SCHED_OTHER, SCHED_BATCH, ...
+};
+// Reads the stat of the process's thread `thread`; false when it cannot be read.
+bool read_stat(pid_t thread, ThreadStat& stat);
 
 // Calls `each(thread, context)` for each thread of the process but `self`. The number
 // visited; -1 when the kernel's list cannot be read.
