@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "calls/effect_overlays.h"
 #include "data/game_data.h"
 #include "effect_fixture.h"
 #include "effect_overlays/counted_fan.h"
-#include "effects_maps/effect_passes.h"
 #include "game_data/effect_spawn.h"
 
 namespace game {
@@ -63,14 +63,6 @@ class CountedFan : public testing::EffectTest {
   EffectObject spawn(int32_t number, float speed = 4.0f, float direction = 55.0f) {
     effects::spawn_effect_1e(rdram, 2, 10.0f, 20.0f, 30.0f, speed, direction, number, kOwnerWord);
     return EffectObject(rdram, guest::load<uint32_t>(rdram, kOwnerWord));
-  }
-  // The UI pass's commands after its camera set-up, which comes once before the first
-  // effect it draws.
-  std::vector<gbi::Command> draw_ui() {
-    data::display_list_head(rdram) = testing::kEffectList;
-    data::matrix_slot_count(rdram) = 0;
-    draw_effects_ui(rdram);
-    return commands();
   }
 };
 
@@ -255,6 +247,11 @@ std::vector<gbi::Command> tail(const std::vector<gbi::Command>& list, size_t n) 
 }
 
 TEST_F(CountedFan, TheUiPassDrawsTheLastPieceFirstAndTheLeadPieceWithItsNumber) {
+  const std::vector<gbi::Command> kNinetyNine = {{0xDE000000, kDigitList + 0x120},
+                                                 {0xDE000000, 0x09002200},
+                                                 {0xDE000000, kDigitList + 0x120},
+                                                 {0xDE000000, 0x090021E0}};
+  const std::vector<gbi::Command> kZero = {{0xDE000000, kDigitList}, {0xDE000000, 0x090021C0}};
   const struct {
     int32_t shown;
     std::vector<gbi::Command> number;
@@ -268,6 +265,14 @@ TEST_F(CountedFan, TheUiPassDrawsTheLastPieceFirstAndTheLeadPieceWithItsNumber) 
         {0xDE000000, 0x09002200},
         {0xDE000000, kDigitList + 0x40},
         {0xDE000000, 0x090021E0}}},
+      {99, kNinetyNine},
+      // Past the two digits the number shown is the nearest they show: the digits' table
+      // holds ten lists and no more.
+      {100, kNinetyNine},
+      {100000, kNinetyNine},
+      {std::numeric_limits<int32_t>::max(), kNinetyNine},
+      {-1, kZero},
+      {std::numeric_limits<int32_t>::min(), kZero},
   };
   const EffectObject effect = spawn(2);
   step(1);
@@ -277,7 +282,7 @@ TEST_F(CountedFan, TheUiPassDrawsTheLastPieceFirstAndTheLeadPieceWithItsNumber) 
     SCOPED_TRACE(c.shown);
     h.number() = c.shown;
     const auto expected = expected_fan(graphics, 1, 0xFF, 0xFF, true, c.number);
-    const auto list = draw_ui();
+    const auto list = draw_ui_frame();
     EXPECT_GT(list.size(), expected.size()) << "the pass's camera set-up comes first";
     EXPECT_EQ(tail(list, expected.size()), expected);
   }
@@ -289,9 +294,9 @@ TEST_F(CountedFan, TheUiPassDrawsTheLastPieceFirstAndTheLeadPieceWithItsNumber) 
   part(effect, 1).alpha() = 0x33;
   const auto expected =
       expected_fan(graphics, 23, 0x80, 0x33, false, {{0xDE000000, kDigitList + 0x40}, {0xDE000000, 0x090021C0}});
-  EXPECT_EQ(tail(draw_ui(), expected.size()), expected);
+  EXPECT_EQ(tail(draw_ui_frame(), expected.size()), expected);
   part(effect, 2).alpha() = 255;
-  const auto opaque = draw_ui();
+  const auto opaque = draw_ui_frame();
   EXPECT_EQ(opaque[opaque.size() - expected.size() + 3], (gbi::Command{0xE200001C, 0x00553048}));
 }
 
@@ -309,7 +314,7 @@ TEST_F(CountedFan, TheLeadPiecesShapesLieOnItsTrail) {
   p.trail_z() = 0.0f;
   p.size() = 0.5f;
   cameras(rdram, 0).yaw() = 90.0f;
-  draw_ui();
+  draw_ui_frame();
   const FixedMatrix base(rdram, matrix_slot(0)), trail(rdram, matrix_slot(1)), mid(rdram, matrix_slot(2));
   const FixedMatrix offset(rdram, matrix_slot(3)), size(rdram, matrix_slot(4));
   EXPECT_NEAR(base.element(0, 2), 1.0f, 2e-3f) << "x turned to z";
@@ -343,7 +348,7 @@ TEST_F(CountedFan, ANumberOfZeroDrawsNoPiece) {
       {0xFC6232C4, 0xFF65FEFF},
       {0xD8380002, 0x40},
   };
-  EXPECT_EQ(tail(draw_ui(), expected.size()), expected);
+  EXPECT_EQ(tail(draw_ui_frame(), expected.size()), expected);
 }
 
 }  // namespace

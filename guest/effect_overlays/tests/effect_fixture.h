@@ -300,6 +300,14 @@ class EffectTest : public guest::testing::GuestTest {
     render_queue_execute(rdram);
     return commands();
   }
+  // One frame's interface pass: every drawn effect's UI render, from an empty list and
+  // matrix slot 0; the commands the pass wrote (its camera set-up first, once one draws).
+  std::vector<gbi::Command> draw_ui_frame() {
+    data::display_list_head(rdram) = kEffectList;
+    data::matrix_slot_count(rdram) = 0;
+    draw_effects_ui(rdram);
+    return commands();
+  }
   std::vector<gbi::Command> commands() const {
     std::vector<gbi::Command> out;
     for (guest::addr_t a = kEffectList; a < data::display_list_head(rdram); a += 8)

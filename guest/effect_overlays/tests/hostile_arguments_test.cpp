@@ -1,15 +1,17 @@
 // Every effect overlay spawned through the effect system with its arguments at the ends
-// of their range (the integers INT32_MIN, INT32_MAX, -1, 0 and 100000, and the first kind
-// past the overlay's table by kind where it has one; the floats huge either way, NaN and
-// 0; each value for every argument of its type at once, then the values turned across the
-// arguments), stepped and drawn for a few frames and asked to end, in a world of the whole
-// effect catalogue with the game data their code follows (pointer tables, divisors, the
-// routines their data name). The guest's 32-bit arithmetic wraps where such values
-// overflow, its conversions saturate and a kind without a row reads a table's last, so
-// every overlay runs on without a fault; the sanitizer build checks that no host
-// arithmetic overflows on the way. A kind times the four bytes of a word wraps to the
-// table's start or the word before it for the first four integers; 100000 and the kind
-// just past the table are the ones that read past its end.
+// of their range (the integers INT32_MIN, INT32_MAX, -1, 0 and 100000, and the first
+// integer past the table the overlay's integers index where it has one: a kind past its
+// table by kind, the counted fan's first number past what its digits show; the floats
+// huge either way, NaN and 0; each value for every argument of its type at once, then the
+// values turned across the arguments), stepped and drawn in both passes, the world's and
+// the interface's, for a few frames and asked to end, in a world of the whole effect
+// catalogue with the game data their code follows (pointer tables, divisors, the routines
+// their data name). The guest's 32-bit arithmetic wraps where such values overflow, its
+// conversions saturate and a kind without a row reads a table's last, so every overlay
+// runs on without a fault; the sanitizer build checks that no host arithmetic overflows
+// on the way. A kind times the four bytes of a word wraps to the table's start or the
+// word before it for the first four integers; 100000 and the integer just past the table
+// are the ones that read past its end.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@
 #include "effect_overlays/chapter_change.h"
 #include "effect_overlays/character_sign.h"
 #include "effect_overlays/confetti.h"
+#include "effect_overlays/counted_fan.h"
 #include "effect_overlays/crossfaded_flipbook.h"
 #include "effect_overlays/drifting_flipbook.h"
 #include "effect_overlays/dust_puff.h"
@@ -94,8 +97,8 @@ template <const auto& Table>
 constexpr int32_t rows() {
   return static_cast<int32_t>(std::remove_cvref_t<decltype(Table)>::kCount);
 }
-// What an overlay without a table by kind has instead of a row count.
-constexpr int32_t kNoKindTable = -1;
+// What an overlay without a table its integers index has instead of its end.
+constexpr int32_t kNoTable = -1;
 
 // A round's values: with `turned`, argument k of a type takes value first + k, else every
 // argument of the type takes value `first`.
@@ -104,12 +107,12 @@ struct Round {
   bool turned;
 };
 
-// The integers of an overlay's rounds: the ends of the range, then the first kind past its
-// table by kind.
-std::vector<int32_t> integers(int32_t kind_rows) {
+// The integers of an overlay's rounds: the ends of the range, then the first integer past
+// the table its integers index.
+std::vector<int32_t> integers(int32_t past_table) {
   std::vector<int32_t> out(std::begin(kInts), std::end(kInts));
-  if (kind_rows != kNoKindTable)
-    out.push_back(kind_rows);
+  if (past_table != kNoTable)
+    out.push_back(past_table);
   return out;
 }
 
@@ -163,17 +166,18 @@ struct Overlay {
   const char* name;
   guest::addr_t spawn_address, main;
   void (*spawn)(guest::Rdram rdram, Arguments& arguments);
-  int32_t kind_rows;
+  int32_t past_table;  // the first integer past the table its integers index, or kNoTable
 };
 
 template <const auto& Spawn>
-constexpr Overlay overlay(int32_t effect_id, int32_t kind_rows = kNoKindTable) {
+constexpr Overlay overlay(int32_t effect_id, int32_t past_table = kNoTable) {
   return {Spawn.name, Spawn.address, test_data::effect_main(effect_id),
-          [](guest::Rdram rdram, Arguments& arguments) { call_spawn(Spawn, rdram, arguments); }, kind_rows};
+          [](guest::Rdram rdram, Arguments& arguments) { call_spawn(Spawn, rdram, arguments); }, past_table};
 }
 
 // Each effect's spawn entry point and its effect's id, whose catalogue entry names the
-// effect's main function, and the rows of its table by kind where it reads one.
+// effect's main function, and the end of the table its integers index where it reads
+// one: the rows of its table by kind, or the numbers the counted fan's digits show.
 constexpr Overlay kOverlays[] = {
     overlay<effects::spawn_effect_01>(0x01),
     overlay<effects::spawn_landing_dust>(0x06),
@@ -200,7 +204,7 @@ constexpr Overlay kOverlays[] = {
     overlay<effects::spawn_effect_1b>(0x1B),
     overlay<effects::spawn_effect_1c>(0x1C),
     overlay<effects::spawn_effect_1d>(0x1D, rows<data::effect_1d_setup_lists>()),
-    overlay<effects::spawn_effect_1e>(0x1E),
+    overlay<effects::spawn_effect_1e>(0x1E, kCountedFanNumbers),
     overlay<effects::spawn_effect_1f>(0x1F),
     overlay<effects::spawn_effect_20>(0x20, rows<effect_20_kinds>()),
     overlay<effects::spawn_effect_21>(0x21),
@@ -432,11 +436,11 @@ class HostileArguments : public testing::EffectTest, public ::testing::WithParam
 };
 
 // A round plays on a thread of a child process: the spawn, three frames stepped and
-// drawn, the end requested and two more. It comes back, or its thread parks for good
+// drawn in both passes, the end requested and two more. It comes back, or its thread parks for good
 // where the game parks it (a block the heap cannot give, an instance table full: what a
 // huge count asks for); a fault ends the child, a hang reaches the deadline.
 TEST_P(HostileArguments, TheOverlayRunsOnWithoutAFault) {
-  const std::vector<int32_t> ints = integers(GetParam().kind_rows);
+  const std::vector<int32_t> ints = integers(GetParam().past_table);
   bool first = true;
   for (const Round& round : rounds(ints.size())) {
     SCOPED_TRACE(describe(round, ints));
@@ -451,10 +455,12 @@ TEST_P(HostileArguments, TheOverlayRunsOnWithoutAFault) {
       for (int frame = 0; frame < 3; ++frame) {
         step();
         draw_frame();
+        draw_ui_frame();
       }
       request_every_end();
       step(2);
       draw_frame();
+      draw_ui_frame();
     });
     constexpr int kParked = 0, kCameBack = 4;
     EXPECT_TRUE(child.exit_code == kParked || child.exit_code == kCameBack)

@@ -8,6 +8,8 @@
 // writing a value below 100 into the header's life; the pieces then fade and it ends.
 // It is drawn in the effect system's UI pass: its world render queues nothing.
 
+#include <type_traits>
+
 #include "data/effect_overlays.h"
 #include "effects_maps/effects.h"
 #include "entities_models/render_queue.h"
@@ -58,6 +60,13 @@ GUEST_DATA(kCountedFanSection, 0xE003CD40, counted_fan_fade, guest::Global<doubl
 GUEST_DATA(kCountedFanSection, 0xE003CD48, counted_fan_ending_drag,
            guest::Global<double>)  // velocity factor while ending
 GUEST_DATA(kCountedFanSection, 0xE003CD50, counted_fan_size_scale, guest::Global<double>)  // on the size steps
+
+// The digits' table holds the digits 0 to 9 alone, so the numbers drawn are those of one
+// digit or two, 0 to 99; the draw shows a number past either end (the entry takes any,
+// and the header's word can be written) as the nearest of them.
+inline constexpr int32_t kCountedFanDigits =
+    static_cast<int32_t>(std::remove_cvref_t<decltype(data::counted_fan_digit_lists)>::kCount);
+inline constexpr int32_t kCountedFanNumbers = kCountedFanDigits * kCountedFanDigits;
 
 // (kind, centre x, y, z, launch speed, fan direction in degrees (0 up), the number, the
 // word that receives the instance)

@@ -174,14 +174,14 @@ void effect_1e_appendGfx(guest::Rdram rdram, EffectObject effect) {
       gfx_append(rdram, gbi::call_list(kCountedFanLeadRim));
       gfx_append(rdram, gbi::pop_matrix(1));
       gfx_append(rdram, gbi::call_list(kCountedFanDigitSetup));
-      const int32_t n = h.number();
-      if (n < 10) {
+      const int32_t n = std::clamp<int32_t>(h.number(), 0, kCountedFanNumbers - 1);
+      if (n < kCountedFanDigits) {
         gfx_append(rdram, gbi::call_list(data::counted_fan_digit_lists(rdram, n)));
         gfx_append(rdram, gbi::call_list(kCountedFanOneDigit));
       } else {
-        gfx_append(rdram, gbi::call_list(data::counted_fan_digit_lists(rdram, n % 10)));
+        gfx_append(rdram, gbi::call_list(data::counted_fan_digit_lists(rdram, n % kCountedFanDigits)));
         gfx_append(rdram, gbi::call_list(kCountedFanUnits));
-        gfx_append(rdram, gbi::call_list(data::counted_fan_digit_lists(rdram, n / 10)));
+        gfx_append(rdram, gbi::call_list(data::counted_fan_digit_lists(rdram, n / kCountedFanDigits)));
         gfx_append(rdram, gbi::call_list(kCountedFanTens));
       }
     }
