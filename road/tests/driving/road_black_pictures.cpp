@@ -2,6 +2,7 @@
 
 #include "game_data/display_list.h"
 #include "messages_items/screen_overlays.h"
+#include "recomp/save_state.h"
 #include "road_pictures.h"
 
 namespace game::road_test {
@@ -18,7 +19,10 @@ void BlackPictures::start() {
   std::lock_guard lock(mutex_);
   looking_ = true;
   count_ = {};
+  first_at_ = 0;
   black_drawn_ = false;
+  loads_ = recomp::loaded_state_count();
+  loaded_at_ = 0;
 }
 
 BlackPictures::Count BlackPictures::stop() {
@@ -32,6 +36,12 @@ void BlackPictures::presented(uint8_t* rdram, uint64_t count, const uint8_t* bgr
   std::lock_guard lock(mutex_);
   if (!looking_ || rdram == nullptr)
     return;
+  if (first_at_ == 0)
+    first_at_ = count;
+  if (const uint64_t loads = recomp::loaded_state_count(); loads != loads_) {
+    loads_ = loads;
+    loaded_at_ = count;
+  }
   // The state read now is a few steps past the frame the picture shows: a black picture
   // is the game's own while the pictures of the frames it drew black may still be on
   // their way.
@@ -49,7 +59,16 @@ void BlackPictures::presented(uint8_t* rdram, uint64_t count, const uint8_t* bgr
     return;
   }
   if (count_.others++ == 0)
-    count_.first_other = where();
+    count_.first_other = where() + "; " + which_picture(count);
+}
+
+std::string BlackPictures::which_picture(uint64_t count) const {
+  std::string text = "picture " + std::to_string(count - first_at_ + 1) + " of the count";
+  text += black_drawn_ ? ", " + std::to_string(count - black_drawn_at_) + " after the game last drew black"
+                       : ", the game having drawn no black since the count began";
+  if (loaded_at_ != 0)
+    text += ", picture " + std::to_string(count - loaded_at_ + 1) + " since a state's load";
+  return text;
 }
 
 }  // namespace game::road_test

@@ -21,7 +21,9 @@ class BlackPictures {
  public:
   struct Count {
     uint64_t own = 0, others = 0;
-    std::string first_other;  // where the game was when the first other one was presented
+    // Where the game was when the first other one was presented, and which picture that
+    // was: its place in the count, after the game last drew black, after a state's load.
+    std::string first_other;
   };
   // From now on every presented picture is looked at (what was counted before is forgotten).
   void start();
@@ -33,12 +35,19 @@ class BlackPictures {
                  const std::function<std::string()>& where);
 
  private:
+  std::string which_picture(uint64_t count) const;
   std::mutex mutex_;
   bool looking_ = false;
   Count count_;
+  // The first picture presented since the count began.
+  uint64_t first_at_ = 0;
   // The picture presented when the game last drew black; none yet.
   uint64_t black_drawn_at_ = 0;
   bool black_drawn_ = false;
+  // The states loaded so far, and the first picture presented after the last of them
+  // since the count began (none yet).
+  uint64_t loads_ = 0;
+  uint64_t loaded_at_ = 0;
 };
 
 }  // namespace game::road_test
