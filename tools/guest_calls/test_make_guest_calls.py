@@ -9,10 +9,12 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_guest_calls  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+import rules  # noqa: E402
 
-SCRIPT = make_guest_calls.__file__
+SCRIPT = os.path.join(HERE, 'make_guest_calls.py')
 
 MAIN_SECTION = 'namespace guest {\ninline constexpr SectionNumber kMainSection{0};\n}\n'
 # The game's table as the generator reads it: the main section and a resident one with
@@ -562,12 +564,12 @@ class Rules(unittest.TestCase):
     the check the table names."""
 
     def test_every_example_is_refused_under_its_rule_by_its_check(self):
-        for rule in make_guest_calls.RULES:
+        for rule in rules.RULES:
             with self.subTest(rule.key):
                 self.assertIn(f"'{rule.key}'", inspect.getsource(rule.check), 'the check names the rule it reports')
-                tree = Tree({**make_guest_calls.EXAMPLE_TREE, **rule.example})
+                tree = Tree({**rules.EXAMPLE_TREE, **rule.example})
                 self.addCleanup(tree.folder.cleanup)
-                result, out = tree.run(make_guest_calls.EXAMPLE_OWNERS)
+                result, out = tree.run(rules.EXAMPLE_OWNERS)
                 self.assertEqual(result.returncode, 1, result.stderr)
                 lines = result.stderr.splitlines()
                 self.assertTrue(any(rule.refusal in line for line in lines), result.stderr)
@@ -576,14 +578,14 @@ class Rules(unittest.TestCase):
                 self.assertFalse(os.path.exists(out), 'nothing is written')
 
     def test_the_examples_tree_passes_and_each_rule_is_listed_once(self):
-        tree = Tree(make_guest_calls.EXAMPLE_TREE)
+        tree = Tree(rules.EXAMPLE_TREE)
         self.addCleanup(tree.folder.cleanup)
-        result, _ = tree.run(make_guest_calls.EXAMPLE_OWNERS)
+        result, _ = tree.run(rules.EXAMPLE_OWNERS)
         self.assertEqual(result.returncode, 0, result.stderr)
-        keys = [rule.key for rule in make_guest_calls.RULES]
+        keys = [rule.key for rule in rules.RULES]
         self.assertEqual(len(keys), len(set(keys)))
         # Every rule a check reports is a row of the table.
-        with open(SCRIPT, encoding='utf-8') as f:
+        with open(rules.__file__, encoding='utf-8') as f:
             reported = set(re.findall(r"faults\.add\('([\w-]+)'|\('([\w-]+)', [A-Z_]+, \(", f.read()))
         self.assertTrue(reported)
         self.assertLessEqual({key for pair in reported for key in pair if key}, set(keys))
