@@ -38,9 +38,9 @@ breaks, and writing nothing) where a source breaks a rule of the table RULES: ea
 there says what it holds, names the check that enforces it and gives one refused example,
 which the tests run through the generator.
 
-The work is in three parts, one file each: reading.py reads the sources (each pattern
-there says which C++ it matches), rules.py holds the table of rules and their checks,
-writing.py writes the output. Each
+The work is in three parts, one file each: reading.py reads the sources as the
+compiler's first phases leave them (each pattern there says which C++ it matches),
+rules.py holds the table of rules and their checks, writing.py writes the output. Each
 source is read and its comments and literals blanked once, with one pass of precompiled
 patterns per check, so that the run costs a few seconds however many names the table
 holds.
@@ -76,6 +76,8 @@ def main():
     scanned = []
     for folder in args.scan:
         scanned += reading.sources_below(os.path.join(root, folder), skip_tests=False)
+    guest_code = [sources.get(path) for path in scanned if sources.get(path).is_guest_code()]
+    macros = reading.Macros(guest_code, rules.REGISTRATION_MACRO_NAMES)
 
     # The rules, in the order of their table.
     faults = rules.Faults()
@@ -83,7 +85,8 @@ def main():
     rules.check_rows(rows, faults)
     rules.check_prototypes(rows, faults)
     rules.scan_calls(scanned, rows, sources, faults)
-    rules.scan_guest_code(scanned, rows, headers, sources, faults)
+    owner_paths = {path for owner in owners for path in owner.sources}
+    rules.scan_guest_code(scanned, declarations, headers, sources, macros, owner_paths, faults)
     rules.check_data_rows(rows, data_rows, reading.section_ranges(root), faults)
     rules.scan_constants(scanned, rows, data_rows, sources, faults)
     if faults:

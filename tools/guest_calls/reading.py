@@ -1,11 +1,17 @@
 """How the guest-call generator (make_guest_calls.py) reads C++.
 
-A source is read once: its comments blanked and, in one form, the contents of its literals
-too, every form keeping the offsets and lines of the file, the preprocessor's lines told
-apart from the code. Each pattern below says which C++ it matches. On that text the
-generator reads the declarations (the registrations of guest functions and data rows, and
-the section names they use), the prototypes of the owners' public headers, which give the
-typed calls, and the declarators of guest functions with the scopes they stand in.
+A source is read as the compiler's first phases leave it: the lines a backslash ends
+joined to the next, comments blanked and, in one form, the contents of literals too,
+every form keeping the offsets of the joined text and the lines of the file. Each pattern
+below says which C++ it matches. On that text the generator reads
+
+- the directives (a '#' first on its line), which the rules judge one by one;
+- the declarations: the registrations of guest functions and data rows, which it reads
+  in full or reports as unread, and the section names they use;
+- the prototypes of the owners' public headers, which give the typed calls;
+- the declarators of guest functions and the scopes they stand in;
+- what the macros defined in guest code make where they paste names or build
+  declarations: their expansions, read as the preprocessor would expand them.
 
 Nothing here decides what is a fault: the checks of rules.py do.
 """
@@ -19,7 +25,7 @@ import re
 # folder each; the toolkit's headers (its section names and the pending headers of owners
 # without a folder); the runtime core's headers (the main section, which the runtime's
 # natives declare theirs in too); the runtime's natives and the include root of their
-# prototypes.
+# prototypes; the game's table of sections.
 GUEST_FOLDER = 'guest'
 TOOLKIT_INCLUDE = 'guest/common/include'
 SECTION_INCLUDES = (TOOLKIT_INCLUDE, 'vivezuzor/core/include')
@@ -28,22 +34,49 @@ RUNTIME_OWNER = 'vivezuzor'
 RUNTIME_NATIVES = 'vivezuzor/start/src/natives'
 RUNTIME_INCLUDE = 'vivezuzor/start/include'
 SECTION_ROWS = 'guest/common/data/code_sections.inc'
+# The files read: sources, headers and the data rows the toolkit's headers include.
+SOURCE_SUFFIXES = ('.cpp', '.h', '.inc')
 
-# --- The text ---
+# --- The text as the compiler's first phases leave it ---
 
-# Comments and literals, blanked before any pattern reads a source: a character literal
-# starts at a quote that does not follow a letter or digit (a digit separator does).
-COMMENT_OR_LITERAL = re.compile(r'//[^\n]*|/\*.*?(?:\*/|\Z)|"(?:\\.|[^"\\])*"?|(?<![0-9A-Za-z])\'(?:\\.|[^\'\\])*\'?',
-                                re.S)
+# A backslash at the end of a line (spaces may follow it), which joins the line to the
+# next before anything else reads the text, inside a comment, a literal or a directive.
+SPLICE = re.compile(r'\\[ \t\f\v]*\r?\n')
+# A comment, a string literal (a raw one to its own delimiter) or a character literal (a
+# quote after a letter or digit is a digit separator, but for a literal's prefix u8, u,
+# U or L). The lookahead first lets the scan skip at once what starts none of them.
+COMMENT_OR_LITERAL = re.compile(
+    r'(?=[/"\'uULR])(?:'
+    r'//[^\n]*|/\*.*?(?:\*/|\Z)'
+    r'|(?<![\w])(?:u8|[uUL])?R"([^()\\ \t\n]{0,16})\(.*?\)\1"'
+    r'|"(?:\\.|[^"\\\n])*"?'
+    r"|(?:(?<![\w'])(?:u8|[uUL])(?=')|(?<![0-9A-Za-z_]))'(?:\\.|[^'\\\n])*'?)", re.S)
 NOT_NEWLINE = re.compile(r'[^\n]')
-# A directive and the lines a backslash continues it on.
-DIRECTIVE = re.compile(r'^[ \t]*#(?:[^\n]*\\\n)*[^\n]*', re.M)
-# An include directive's quoted path, `#include "alpha/alpha.h"`.
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+# A directive: '#' (or its digraph '%:') first on its line, after blanks and comments.
+DIRECTIVE = re.compile(r'^[ \t]*(?:#|%:)[^\n]*', re.M)
+# The directive's name ('define', 'pragma', 'include', ...) or the digits of a line
+# marker ('# 1 "file" 3'), and what follows it.
+DIRECTIVE_PARTS = re.compile(r'[ \t]*(?:#|%:)[ \t]*(\w*)[ \t]*(.*)', re.S)
+# What an include directive names: a path in quotes or in angle brackets.
+INCLUDE_PATH = re.compile(r'\s*(?:"([^"]*)"|<([^>]*)>)')
 
 
 def blank(text):
-    return NOT_NEWLINE.sub(' ', text)
+    return NOT_NEWLINE.sub(' ', text) if '\n' in text else ' ' * len(text)
+
+
+def splice_lines(text):
+    """The text with its backslash-newlines joined, and the offset in the joined text of
+    each line they joined (for the file's own line numbers)."""
+    joined, splices, last, length = [], [], 0, 0
+    for m in SPLICE.finditer(text):
+        segment = text[last:m.start()]
+        joined.append(segment)
+        length += len(segment)
+        splices.append(length)
+        last = m.end()
+    joined.append(text[last:])
+    return ''.join(joined), splices
 
 
 def strip_comments_and_strings(text, keep_strings=False):
@@ -60,12 +93,8 @@ def strip_comments_and_strings(text, keep_strings=False):
 
 
 def without_preprocessor_lines(text):
-    """Blanks the preprocessor's lines (a directive and its continuations), keeping offsets."""
+    """Blanks the preprocessor's lines, keeping offsets."""
     return DIRECTIVE.sub(lambda m: blank(m.group(0)), text)
-
-
-def line_of(text, offset):
-    return text.count('\n', 0, offset) + 1
 
 
 def closing_parenthesis(text, opening):
@@ -83,16 +112,50 @@ def closing_parenthesis(text, opening):
     return n
 
 
+def argument_spans(text, start=0, end=None):
+    """Where the items of a parenthesised list (its text from `start` to `end`) lie, at its
+    own level: commas inside brackets, braces and template arguments stay in their item."""
+    end = len(text) if end is None else end
+    found, depth, first = [], 0, start
+    for i in range(start, end + 1):
+        c = text[i] if i < end else ','
+        if c in '(<[{':
+            depth += 1
+        elif c in ')>]}':
+            depth -= 1
+        elif c == ',' and depth == 0:
+            found.append((first, i))
+            first = i + 1
+    return found
+
+
+def split_arguments(text):
+    """A parenthesised list's items at its own level, each stripped."""
+    return [text[a:b].strip() for a, b in argument_spans(text)]
+
+
+class Directive:
+    """A directive of a source: where it starts and ends, its name (or a line marker's
+    digits) and its text after the name (from `rest_offset` on), with its literals (`rest`)
+    and with their contents blanked (`bare_rest`)."""
+
+    def __init__(self, offset, end, name, rest_offset, rest, bare_rest):
+        self.offset, self.end, self.name = offset, end, name
+        self.rest_offset, self.rest, self.bare_rest = rest_offset, rest, bare_rest
+
+
 class Source:
-    """One file, read once, with its comments blanked (`code`), its literals blanked too
-    (`bare`) and its preprocessor lines blanked from either; every form keeps the
-    offsets of the file's own text."""
+    """One file, read once: its text with the lines a backslash ends joined (`text`), its
+    comments blanked (`code`), its literals blanked too (`bare`) and its preprocessor
+    lines blanked from either (`code_statements`, `statements`); every form keeps the
+    offsets of `text`, and `line` gives the file's own line of an offset."""
 
     def __init__(self, root, path):
         self.path = path
         self.rel = os.path.relpath(path, root)
+        self.key = self.rel.replace(os.sep, '/')
         self.parts = self.rel.split(os.sep)
-        self.text = read(path)
+        self.text, self.splices = splice_lines(read(path))
 
     @functools.cached_property
     def code(self):
@@ -115,17 +178,23 @@ class Source:
         return Scopes(self.statements)
 
     @functools.cached_property
-    def declarators(self):
-        """Every guest-function declarator of the file."""
-        text = self.statements
+    def directives(self):
+        """Every directive, read from the text with its literals blanked (`rest` from the
+        text that keeps them, for an include's path)."""
         found = []
-        for m in DECLARATOR.finditer(text):
-            parameters, follows = parameters_of(text, m)
-            found.append(Declarator(m.group(1), m.start(1), follows, parameters))
+        for m in DIRECTIVE.finditer(self.bare):
+            parts = DIRECTIVE_PARTS.match(self.code, m.start(), m.end())
+            bare = DIRECTIVE_PARTS.match(self.bare, m.start(), m.end())
+            found.append(Directive(m.start(), m.end(), bare.group(1), bare.start(2), parts.group(2), bare.group(2)))
         return found
 
+    @functools.cached_property
+    def declarators(self):
+        """Every guest-function declarator of the file."""
+        return declarators_in(self.statements)
+
     def line(self, offset):
-        return line_of(self.text, offset)
+        return self.text.count('\n', 0, offset) + bisect.bisect_right(self.splices, offset) + 1
 
     def is_test(self):
         return 'tests' in self.parts
@@ -159,13 +228,15 @@ def sources_below(folder, skip_tests=True):
     for directory, dirs, files in os.walk(folder):
         dirs[:] = sorted(d for d in dirs if not (skip_tests and d == 'tests'))
         for f in sorted(files):
-            if f.endswith(('.cpp', '.h')):
+            if f.endswith(SOURCE_SUFFIXES):
                 found.append(os.path.join(directory, f))
     return found
 
 
 # --- Scopes ---
 
+# A namespace's opening ('namespace game {', 'namespace game::inner {', an anonymous
+# 'namespace {'), or a brace.
 SCOPE = re.compile(r'\bnamespace\s+([\w:]*)\s*\{|[{}]')
 # What the text before a brace says it opens: a function's body (after its parameters, a
 # qualifier or another block), an initialiser (after an operator or an opening bracket),
@@ -228,8 +299,9 @@ class Scopes:
 # --- Declarators and prototypes ---
 
 # A guest function's declarator (a prototype or a definition): an unqualified name, then
-# the guest memory base as its first parameter's type. A call passes the base itself
-# (rdram, script.rdram()), so a call does not match.
+# the guest memory base as its first parameter's type, `name(guest::Rdram` or
+# `name(uint8_t*`. A call passes the base itself (rdram, script.rdram()), so a call does
+# not match.
 DECLARATOR_TAIL = r'\s*(?:::)?(?:guest::)?(?:Rdram|uint8_t\s*\*)\b'
 DECLARATOR = re.compile(r'(?<![\w.:>~])(\w+)\s*\(' + DECLARATOR_TAIL)
 DECLARATOR_AFTER = re.compile(r'\s*\(' + DECLARATOR_TAIL)
@@ -237,8 +309,13 @@ DECLARATOR_AFTER = re.compile(r'\s*\(' + DECLARATOR_TAIL)
 # closing bracket, a decltype's or an attribute's closing parenthesis.
 RETURN_TYPE_BEFORE = re.compile(r'[\w*&>)]\s*$')
 # A prototype in a public header, which gives a declared function its typed call: a name,
-# then the guest memory base as its first parameter.
+# then the guest memory base as its first parameter, named or not, then ',' or ')'.
 PROTOTYPE = re.compile(r'\b(\w+)\s*\(\s*(?:::)?(?:guest::)?(?:Rdram|uint8_t\s*\*)\s*\w*\s*[,)]')
+# What follows a parameter list: qualifiers and a trailing return type, then ';' (a
+# prototype), '{' (a definition) or anything else (an expression).
+AFTER_PARAMETERS = re.compile(r'\s*(?:(?:noexcept|const|override)\b\s*)*(?:->[^;{]*)?(.)', re.S)
+# A parameter's tokens: names (qualified), pointer and reference marks, an ellipsis.
+PARAMETER_TOKEN = re.compile(r'[A-Za-z_][\w:]*|[*&]+|\.\.\.')
 IDENTIFIER = re.compile(r'[A-Za-z_]\w*')
 # The qualifier that ends the text before a name: `::`, `game::`, `::game::inner::`.
 QUALIFIER = re.compile(r'((?:::)?(?:\w+\s*::\s*)*)$')
@@ -249,7 +326,7 @@ def parameters_of(text, match):
     ';' (a prototype), '{' (a definition) or the next character (an expression)."""
     opening = text.index('(', match.end(1))
     closing = closing_parenthesis(text, opening)
-    m = re.match(r'\s*(?:(?:noexcept|const|override)\b\s*)*(?:->[^;{]*)?(.)', text[closing:closing + 200], re.S)
+    m = AFTER_PARAMETERS.match(text[closing:closing + 200])
     return text[opening + 1:closing - 1], m.group(1) if m else ''
 
 
@@ -257,18 +334,9 @@ def parameter_types(parameters):
     """The types of a parameter list, its names and default values left out, each type's
     names without their namespaces (guest::Rdram and uint8_t* alike as Rdram): a second
     declaration of a function has the same, an overload others."""
-    found, depth, start = [], 0, 0
-    for i, c in enumerate(parameters + ','):
-        if c in '(<[{':
-            depth += 1
-        elif c in ')>]}':
-            depth -= 1
-        elif c == ',' and depth == 0:
-            found.append(parameters[start:i].split('=')[0])
-            start = i + 1
     types = []
-    for parameter in found:
-        tokens = re.findall(r'[A-Za-z_][\w:]*|[*&]+|\.\.\.', parameter)
+    for parameter in split_arguments(parameters):
+        tokens = PARAMETER_TOKEN.findall(parameter.split('=')[0])
         if len(tokens) >= 2 and re.fullmatch(r'[A-Za-z_]\w*', tokens[-1]) and tokens[-2] not in ('const', 'unsigned'):
             tokens = tokens[:-1]
         text = ' '.join(token.split('::')[-1] for token in tokens)
@@ -287,6 +355,16 @@ class Declarator:
     @functools.cached_property
     def types(self):
         return parameter_types(self.parameters)
+
+
+def declarators_in(text, offset=None):
+    """Every guest-function declarator of a text; at `offset` each, when given (the text is
+    an expansion made there)."""
+    found = []
+    for m in DECLARATOR.finditer(text):
+        parameters, follows = parameters_of(text, m)
+        found.append(Declarator(m.group(1), m.start(1) if offset is None else offset, follows, parameters))
+    return found
 
 
 # --- Owners ---
@@ -328,15 +406,37 @@ def owners_of(root, names):
 
 # --- Declarations ---
 
-# A registration: `GUEST_FUNCTION(section, address, name)` and the other macros that
-# declare a function row, GUEST_NATIVE_AS with its call name, GUEST_ENTRY with its name as
-# a string.
-REGISTRATION = re.compile(
-    r'\b(GUEST_FUNCTION|GUEST_NATIVE_AS|GUEST_NATIVE|GUEST_SCRIPT_NATIVE|GUEST_ENTRY|GUEST_PENDING)\s*\(\s*([\w:]+)\s*,'
-    r'\s*([\w:]+)\s*,\s*("[^"]*"|[\w:]+)(?:\s*,\s*(\w+)\s*\))?')
-# A data row: `GUEST_DATA(section, address, name, type)`.
-DATA = re.compile(r'\bGUEST_DATA\s*\(\s*([\w:]+)\s*,\s*([\w:]+)\s*,\s*(\w+)\s*,\s*([^()]*?)\s*\)')
-NO_SECTION = 'kNoSection'
+# The macros that declare a row of the symbol table, each with the forms of its arguments
+# in order: a section's name, the address (a literal of eight hexadecimal digits or a
+# constant of the owner), the function's name, a string (an entry's name), an entry (the
+# address of a function or of a template's instance), a size, a data row's type (the rest
+# of the list).
+REGISTRATION_ARGUMENTS = {
+    'GUEST_FUNCTION': ('section', 'address', 'name'),
+    'GUEST_NATIVE': ('section', 'address', 'name'),
+    'GUEST_NATIVE_AS': ('section', 'address', 'name', 'call'),
+    'GUEST_SCRIPT_NATIVE': ('section', 'address', 'name'),
+    'GUEST_ENTRY': ('section', 'address', 'string', 'entry', 'size'),
+    'GUEST_PENDING': ('section', 'address', 'name'),
+    'GUEST_DATA': ('section', 'literal', 'name', 'type'),
+}
+# A registration macro's name where it stands in code.
+REGISTRATION_NAME = re.compile(r'\b(' + '|'.join(sorted(REGISTRATION_ARGUMENTS, key=len, reverse=True)) + r')\b')
+ARGUMENT_FORMS = {
+    'section': re.compile(r'(?:::)?(?:\w+::)*[A-Za-z_]\w*'),
+    'address': re.compile(r'0x[0-9A-Fa-f]{8}u?|(?:::)?(?:\w+::)*k\w*'),
+    'literal': re.compile(r'0x[0-9A-Fa-f]{8}u?'),
+    'name': re.compile(r'[A-Za-z_]\w*'),
+    'call': re.compile(r'[A-Za-z_]\w*'),
+    'string': re.compile(r'"[^"\\]*"'),
+    'entry': re.compile(r'&\s*(?:::)?(?:\w+::)*\w+(?:<[\w\s:,]*>)?'),
+    'size': re.compile(r'0x[0-9A-Fa-f]+|\d+|(?:::)?(?:\w+::)*\w+'),
+    'type': re.compile(r'[^;{}()]+'),
+}
+# The arguments of a registration of three as nearly all are written, which need no
+# further reading: `(kSection, 0x80240000, name)`.
+PLAIN_REGISTRATION = re.compile(r'\s*\(\s*((?:::)?(?:\w+::)*[A-Za-z_]\w*)\s*,\s*(0x[0-9A-Fa-f]{8}u?)\s*,'
+                                r'\s*([A-Za-z_]\w*)\s*\)')
 # A section's name: `GUEST_SECTION(kRoomA, 2)`, `GUEST_TEST_SECTION(kTest, 732, ...)` or
 # `SectionNumber kMainSection{0}`.
 SECTION = re.compile(r'\bGUEST_(?:TEST_)?SECTION\s*\(\s*(\w+)\s*,\s*(\d+)'
@@ -375,23 +475,63 @@ class Row:
         return self.is_typed() and self.kind != 'GUEST_PENDING'
 
 
-class Declarations:
-    """What the owners' sources declare: the function rows, the data rows, and the
-    registrations that could not be read (each where it is and why)."""
+class Registration:
+    """A registration macro where it stands in a source: its macro, its arguments by form
+    (None where they cannot be read as its forms), its arguments as written and its text."""
 
-    def __init__(self):
-        self.rows, self.data_rows, self.unread = [], [], []  # unread: [(file:line, text)]
+    def __init__(self, source, offset, kind, arguments, written, text):
+        self.source, self.offset, self.kind = source, offset, kind
+        self.arguments, self.written, self.text = arguments, written, text
+
+    def subject(self):
+        """What it registers, as far as it can be read: its function's or data row's name."""
+        forms = REGISTRATION_ARGUMENTS[self.kind]
+        for form in ('name', 'string'):
+            if form in forms and forms.index(form) < len(self.written):
+                name = self.written[forms.index(form)]
+                if ARGUMENT_FORMS[form].fullmatch(name):
+                    name = name.strip('"')
+                    return f'the data row {name}' if self.kind == 'GUEST_DATA' else name
+        return f'the registration {self.text}'
+
+    def where(self):
+        return f'{self.source.rel}:{self.source.line(self.offset)}'
 
 
-def parse_address(text, constants):
-    if text.startswith('0x'):
-        return int(text, 16)
-    return constants.get(text.split('::')[-1])
+def registrations_in(source):
+    """Every registration macro in a source's code (comments, literals and directives
+    aside), its arguments read in full by their forms, or None where any is not of its
+    form (an entry's name, a string, read from the text that keeps literals)."""
+    bare, code = source.statements, source.code_statements
+    found = []
+    for m in REGISTRATION_NAME.finditer(bare):
+        kind = m.group(1)
+        forms = REGISTRATION_ARGUMENTS[kind]
+        plain = PLAIN_REGISTRATION.match(bare, m.end()) if len(forms) == 3 else None
+        if plain:
+            arguments = list(plain.groups())
+            found.append(Registration(source, m.start(), kind, dict(zip(forms, arguments)), arguments,
+                                      f'{kind}({", ".join(arguments)})'))
+            continue
+        opening = bare.find('(', m.end())
+        if opening < 0 or bare[m.end():opening].strip():
+            found.append(Registration(source, m.start(), kind, None, [], kind))
+            continue
+        closing = closing_parenthesis(bare, opening)
+        arguments = [' '.join(code[a:b].split()) for a, b in argument_spans(bare, opening + 1, closing - 1)]
+        if forms[-1] == 'type' and len(arguments) > len(forms):
+            arguments = arguments[:len(forms) - 1] + [', '.join(arguments[len(forms) - 1:])]
+        read = None
+        if len(arguments) == len(forms) and all(ARGUMENT_FORMS[f].fullmatch(a) for f, a in zip(forms, arguments)):
+            read = dict(zip(forms, arguments))
+        found.append(Registration(source, m.start(), kind, read, arguments, ' '.join(code[m.start():closing].split())))
+    return found
 
 
-def collect(root, owners, sources):
-    """Reads every registration of the owners' sources into its row."""
-    section_numbers = {}
+def section_numbers_of(root, owners, sources):
+    """Every section's name the owners and the toolkit's and runtime core's headers give,
+    with its number."""
+    numbers = {}
     paths = [path for owner in owners for path in owner.sources]
     for include in SECTION_INCLUDES:
         paths += sources_below(os.path.join(root, include))
@@ -401,10 +541,22 @@ def collect(root, owners, sources):
             continue
         for m in SECTION.finditer(source.code_statements):
             name, number = (m.group(1), m.group(2)) if m.group(1) else (m.group(3), m.group(4))
-            section_numbers[name] = int(number)
+            numbers[name] = int(number)
+    return numbers
 
+
+class Declarations:
+    """What the owners' sources declare: the function rows, the data rows, and the
+    registrations that could not be read (each with what it lacks)."""
+
+    def __init__(self):
+        self.rows, self.data_rows, self.unread = [], [], []  # unread: [(registration, what)]
+
+
+def collect(root, owners, sources):
+    """Reads every registration of the owners' sources into its row."""
+    section_numbers = section_numbers_of(root, owners, sources)
     found = Declarations()
-    rows, data_rows = found.rows, found.data_rows
     for owner in owners:
         constants = {}
         for path in owner.sources:
@@ -414,36 +566,40 @@ def collect(root, owners, sources):
             source = sources.get(path)
             if 'GUEST_' not in source.text:
                 continue
-            text = source.code_statements
-            rel = source.rel
-            for m in REGISTRATION.finditer(text):
-                kind, section_text, address_text, name, call_name = m.groups()
-                line = source.line(m.start())
-                section = section_numbers.get(section_text.split('::')[-1])
-                address = parse_address(address_text, constants)
-                if section is None or address is None:
-                    found.unread.append((f'{rel}:{line}', f'cannot read the section or address of {name}'))
-                    continue
-                row = Row(kind, section, address, name.strip('"'), source.scopes.namespace(m.start()), rel, line,
-                          m.start())
-                row.call_name = call_name or row.name
-                row.owner = owner.name
-                rows.append(row)
-            for m in DATA.finditer(text if 'GUEST_DATA' in source.text else ''):
-                section_text, address_text, name, type_text = m.groups()
-                line = source.line(m.start())
-                section_name = section_text.split('::')[-1]
-                section = None if section_name == NO_SECTION else section_numbers.get(section_name, -1)
-                literal = re.fullmatch(r'0x([0-9A-Fa-f]{8})u?', address_text)
-                if section == -1 or literal is None:
-                    found.unread.append((f'{rel}:{line}', f'cannot read the section or address of the data row {name} '
-                                                          '(a section name and the address as a literal)'))
-                    continue
-                row = Row('GUEST_DATA', section, int(literal.group(1), 16), name, None, rel, line)
-                row.owner = owner.name
-                row.type = ' '.join(type_text.split())
-                data_rows.append(row)
+            for registration in registrations_in(source):
+                read_registration(registration, owner, section_numbers, constants, found)
     return found
+
+
+def read_registration(registration, owner, section_numbers, constants, found):
+    source, kind, arguments = registration.source, registration.kind, registration.arguments
+    if arguments is None:
+        found.unread.append((registration, None))
+        return
+    line = source.line(registration.offset)
+    section_name = arguments['section'].split('::')[-1]
+    if kind == 'GUEST_DATA':
+        section = None if section_name == 'kNoSection' else section_numbers.get(section_name, -1)
+        if section == -1:
+            found.unread.append((registration, 'its section'))
+            return
+        row = Row(kind, section, int(arguments['literal'].rstrip('u'), 16), arguments['name'], None, source.rel, line)
+        row.owner = owner.name
+        row.type = arguments['type']
+        found.data_rows.append(row)
+        return
+    section = section_numbers.get(section_name)
+    address_text = arguments['address'].rstrip('u')
+    address = int(address_text, 16) if address_text.startswith('0x') else constants.get(address_text.split('::')[-1])
+    name = arguments.get('name') or arguments['string'].strip('"')
+    if section is None or address is None:
+        found.unread.append((registration, 'its section' if section is None else 'its address'))
+        return
+    row = Row(kind, section, address, name, source.scopes.namespace(registration.offset), source.rel, line,
+              registration.offset)
+    row.call_name = arguments.get('call') or row.name
+    row.owner = owner.name
+    found.rows.append(row)
 
 
 def section_ranges(root):
@@ -507,6 +663,21 @@ def find_prototypes(owners, rows, sources):
 
 # --- What the checks look for, in text whose comments and literals are blanked ---
 
+# The toolkit's switch that silences the mark of whatever it holds: `GUEST_HOST_FORM(...)`.
+HOST_FORM_MACRO = re.compile(r'\bGUEST_HOST_FORM\b')
+# The pragma operator, `_Pragma("...")`, which a macro may hold where no directive can be.
+PRAGMA_OPERATOR = re.compile(r'\b_Pragma\b')
+# A reserved name: two underscores, then any name.
+RESERVED_NAME = re.compile(r'(?<![\w])__\w+')
+# What binds a declaration to a linker symbol: the asm keyword in its spellings (a label
+# `f(...) asm("_ZN...")`, a statement), a mangled name (`_ZN4game...`), and an attribute
+# that names a symbol by a string (`alias("...")`, `weakref("...")`, `ifunc`, `symver`, in
+# GNU or standard spelling).
+SYMBOL_NAME = re.compile(r'\b(asm|__asm|__asm__)\b|\b(_Z\w*)'
+                         r'|\b((?:__)?(?:alias|weakref|ifunc|symver)(?:__)?)\s*\(\s*"')
+ASM_KEYWORDS = ('asm', '__asm', '__asm__')
+# Words one of which a text holds wherever SYMBOL_NAME matches in it.
+SYMBOL_WORDS = ('asm', '_Z', 'alias', 'weakref', 'ifunc', 'symver')
 # An untyped call, `guest::call<...>(` or `guest::call(`.
 UNTYPED_CALL = re.compile(r'\bguest::call\s*[<(]')
 # A literal guest address as a call target: `call_pointer<...>(rdram, 0x8...` or
@@ -518,17 +689,241 @@ LITERAL_TARGET = re.compile(
 PENDING_USE = re.compile(r'\bcall::(\w+)\b')
 # The text of a pending row up to the name that ends it: `GUEST_PENDING(section, address, `.
 PENDING_ROW_BEFORE = re.compile(r'\bGUEST_PENDING\s*\([^();]*$')
-# What lets code name a host form that guest code sees deprecated: the toolkit's macro,
-# the diagnostic pragmas that silence the deprecation, and the pragma that makes a header
-# a system header, whose diagnostics the compiler drops (as a directive or as _Pragma,
-# whose text is a literal).
-HOST_FORM_MACRO = re.compile(r'\bGUEST_HOST_FORM\b')
-SILENCING_PRAGMA = re.compile(r'\bdiagnostic\s+(?:ignored|warning)\s+\\?"-W[\w=-]*deprecated|\bGCC\s+system_header\b')
-# A file that defines a registration macro, whose expansion names the host form it
-# registers, and so may use the switches above.
-REGISTRATION_MACRO_DEFINITION = re.compile(
-    r'^[ \t]*#[ \t]*define[ \t]+(?:GUEST_FUNCTION|GUEST_NATIVE_AS|GUEST_NATIVE|GUEST_SCRIPT_NATIVE|GUEST_ENTRY)\b', re.M)
 # A second name for a data address: a constant of a declaration (constexpr or const, any
 # of its declarators) whose value is a guest address literal.
 CONSTANT_STATEMENT = re.compile(r'\b(?:constexpr|const)\b[^;{}()]*?\bk\w+\s*(?:=|\{)[^;]*;', re.S)
 ADDRESS_CONSTANT = re.compile(r'\b(k\w+)\s*(?:=\s*|\{\s*)(0x8[0-9A-Fa-f]{7})u?\b')
+
+# --- What the macros of guest code make ---
+
+# A macro's definition, `define NAME replacement` or `define NAME(parameters) replacement`
+# (a parameter list's parenthesis touches the name), as a directive's name and rest.
+DEFINITION = re.compile(r'([A-Za-z_]\w*)(\([^)]*\))?(.*)', re.S)
+# A preprocessing token as the expansion reads it, in text whose literals are blanked: a
+# name, a number (digit separators and exponents in it), a literal, the paste operator
+# '##' and the stringizing '#' (or their digraphs '%:%:' and '%:'), '::' and '->', else one
+# character.
+PP_TOKEN = re.compile(r'[A-Za-z_]\w*|\.?\d(?:[eEpP][+-]|[\w.\'])*|"[^"]*"|\'[^\']*\'|##|%:%:|#|%:|::|->|\S')
+PASTE = ('##', '%:%:')
+STRINGIZE = ('#', '%:')
+# A replacement's paste operator as the expansion carries it (one an argument brings is no
+# operator).
+PASTING = '\0##'
+
+# How many replacements one expansion makes at most (a bound only a runaway reaches).
+EXPANSION_BUDGET = 10000
+
+
+class Macro:
+    """A macro guest code defines: its parameters (None for an object-like macro), whether
+    its last one takes the rest of the arguments, its replacement's tokens and its file."""
+
+    def __init__(self, name, parameters, variadic, body, source):
+        self.name, self.parameters, self.variadic, self.body = name, parameters, variadic, body
+        self.source = source
+
+    def makes_names(self):
+        """Whether its replacement can make a declaration the text does not spell out: it
+        pastes, puts a parameter before a parenthesis (a declarator's name), or declares
+        a guest function itself."""
+        body = self.body
+        if any(t in PASTE for t in body):
+            return True
+        parameters = set(self.parameters or ())
+        if any(t in parameters and u == '(' for t, u in zip(body, body[1:])):
+            return True
+        return bool(DECLARATOR.search(spell(body)))
+
+
+def spell(tokens):
+    """Tokens as text the patterns above read (no blanks around '::')."""
+    return re.sub(r'\s*::\s*', '::', ' '.join(tokens))
+
+
+class Expansion:
+    """A macro's expansion where it is invoked: the tokens it makes, and the names that
+    pasting made among them."""
+
+    def __init__(self, source, offset, tokens, pasted):
+        self.source, self.offset = source, offset
+        self.tokens, self.pasted = tokens, pasted
+
+    def declarators(self):
+        return declarators_in(spell(self.tokens), self.offset)
+
+
+class Macros:
+    """The macros the guest code defines (the registration macros aside, which the
+    generator reads where they are invoked), and their expansions."""
+
+    def __init__(self, sources, excluded):
+        self.by_name = {}  # name -> [Macro], in the order read
+        for source in sources:
+            for directive in source.directives:
+                definition = DEFINITION.match(directive.bare_rest) if directive.name == 'define' else None
+                if definition is None or definition.group(1) in excluded:
+                    continue
+                name, parameter_text, replacement = definition.groups()
+                parameters, variadic = None, False
+                if parameter_text is not None:
+                    parameters = [p.strip() for p in parameter_text[1:-1].split(',') if p.strip()]
+                    variadic = bool(parameters) and parameters[-1].endswith('...')
+                    if variadic:
+                        parameters[-1] = parameters[-1][:-3].strip() or '__VA_ARGS__'
+                macro = Macro(name, parameters, variadic, PP_TOKEN.findall(replacement), source)
+                self.by_name.setdefault(name, []).append(macro)
+        self.making = self.macros_that_make_names()
+        self.invocation = re.compile(r'\b(?:' + '|'.join(sorted(self.making)) + r')\b') if self.making else None
+
+    def macros_that_make_names(self):
+        """The names of the macros that make names themselves or through a macro that does."""
+        making = {name for name, macros in self.by_name.items() if any(m.makes_names() for m in macros)}
+        while True:
+            more = {name for name, macros in self.by_name.items() if name not in making and
+                    any(t in making for m in macros for t in m.body)}
+            if not more:
+                return making
+            making |= more
+
+    def resolve(self, name):
+        """The name a declarator spelled with an object-like macro declares (the macro's
+        last name, through a chain of them: `#define RUN alpha_run`, `#define HEAD int32_t
+        alpha_run`), else the name itself."""
+        seen = set()
+        while name in self.by_name and name not in seen:
+            seen.add(name)
+            macro = self.by_name[name][0]
+            if macro.parameters is not None or not macro.body or not IDENTIFIER.fullmatch(macro.body[-1]):
+                break
+            name = macro.body[-1]
+        return name
+
+    def expansions(self, source):
+        """The expansion of every invocation, in the source's code, of a macro that makes
+        names (each of its definitions, where the guest code defines it more than once)."""
+        if self.invocation is None or not any(name in source.text for name in self.making):
+            return []
+        text = source.statements
+        found = []
+        for m in self.invocation.finditer(text):
+            name = m.group(0)
+            end = m.end()
+            opening = re.compile(r'\s*\(').match(text, end)
+            if opening:
+                end = closing_parenthesis(text, opening.end() - 1)
+            tokens = [(t, frozenset()) for t in PP_TOKEN.findall(text[m.start():end])]
+            for macro in self.by_name[name]:
+                arguments = None
+                if macro.parameters is not None:
+                    if not opening:
+                        continue
+                    arguments, _ = self.arguments_of(tokens, 1)
+                pasted, budget = set(), [EXPANSION_BUDGET]
+                made = self.substitute(macro, arguments, source, pasted, budget)
+                expanded = self.expand([(t, h | {name}) for t, h in made], source, pasted, budget)
+                found.append(Expansion(source, m.start(), [t for t, _ in expanded], pasted))
+        return found
+
+    def chosen(self, name, source):
+        """The definition of a name an expansion uses: the source's own, else the first."""
+        macros = self.by_name[name]
+        for macro in macros:
+            if macro.source is source:
+                return macro
+        return macros[0]
+
+    def expand(self, tokens, source, pasted, budget):
+        """The tokens with every macro invocation replaced and rescanned, each token with
+        the names whose expansions made it (which it is not expanded by again)."""
+        tokens = list(tokens)
+        i = 0
+        while i < len(tokens):
+            name, hidden = tokens[i]
+            if name not in self.by_name or name in hidden or budget[0] <= 0:
+                i += 1
+                continue
+            macro = self.chosen(name, source)
+            end = i + 1
+            arguments = None
+            if macro.parameters is not None:
+                if end >= len(tokens) or tokens[end][0] != '(':
+                    i += 1
+                    continue
+                arguments, end = self.arguments_of(tokens, end)
+            budget[0] -= 1
+            made = self.substitute(macro, arguments, source, pasted, budget)
+            tokens[i:end] = [(t, h | hidden | {name}) for t, h in made]
+        return tokens
+
+    @staticmethod
+    def arguments_of(tokens, opening):
+        """The arguments of an invocation whose '(' is at `opening`, and the index after
+        its ')'."""
+        arguments, current, depth, i = [], [], 0, opening
+        while i < len(tokens):
+            t = tokens[i][0]
+            if t == '(':
+                depth += 1
+                if depth > 1:
+                    current.append(tokens[i])
+            elif t == ')':
+                depth -= 1
+                if depth == 0:
+                    arguments.append(current)
+                    return arguments, i + 1
+                current.append(tokens[i])
+            elif t == ',' and depth == 1:
+                arguments.append(current)
+                current = []
+            else:
+                current.append(tokens[i])
+            i += 1
+        arguments.append(current)
+        return arguments, i
+
+    def substitute(self, macro, arguments, source, pasted, budget):
+        """A macro's replacement with its arguments in: stringized after '#', as written
+        beside '##', expanded elsewhere; then the pastes made."""
+        parameters = {p: n for n, p in enumerate(macro.parameters or ())}
+        if macro.variadic and arguments is not None:
+            last = len(macro.parameters) - 1
+            if len(arguments) > last:
+                rest = []
+                for n, argument in enumerate(arguments[last:]):
+                    rest += ([(',', frozenset())] if n else []) + argument
+                arguments = arguments[:last] + [rest]
+
+        def argument(name):
+            n = parameters[name]
+            return arguments[n] if arguments is not None and n < len(arguments) else []
+
+        body, out, i = macro.body, [], 0
+        while i < len(body):
+            t = body[i]
+            if t in STRINGIZE and i + 1 < len(body) and body[i + 1] in parameters:
+                out.append(('""', frozenset()))
+                i += 2
+                continue
+            if t in parameters:
+                beside_paste = (i + 1 < len(body) and body[i + 1] in PASTE) or (i > 0 and body[i - 1] in PASTE)
+                value = argument(t)
+                out += value if beside_paste else self.expand(value, source, pasted, budget)
+                if beside_paste and not value:
+                    out.append(('', frozenset()))  # a placemarker
+            else:
+                out.append((PASTING if t in PASTE else t, frozenset()))
+            i += 1
+        joined = []
+        i = 0
+        while i < len(out):
+            if out[i][0] == PASTING and joined and i + 1 < len(out):
+                left = joined.pop()
+                spelling = left[0] + out[i + 1][0]
+                made = PP_TOKEN.findall(spelling) or ['']
+                pasted.update(t for t in made if IDENTIFIER.fullmatch(t))
+                joined += [(t, left[1]) for t in made]
+                i += 2
+                continue
+            joined.append(out[i])
+            i += 1
+        return [t for t in joined if t[0] and t[0] != PASTING]

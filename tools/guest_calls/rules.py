@@ -2,23 +2,27 @@
 
 RULES, first, is the table: each rule's key (which every fault it finds names), what it
 says, the check that enforces it and one refused example, which the tests run through the
-generator. The tables the checks read follow it, then the checks themselves, in the order
-of the table: the declarations, the calls in every source, what the marks of the public
-headers cannot see in guest code, the data rows.
+generator. The tables the checks read follow it (the files that define the registration
+macros, the one place of guest code that names a host form, the compiler's reserved
+names guest code may use), then the checks themselves, in the order of the table: the
+declarations, the calls in every source, what the marks of the public headers cannot see
+in guest code, what the preprocessor could hide from the compiler's checks, the data
+rows.
 """
 
 import os
 import re
 
-from reading import (ADDRESS_CONSTANT, CONSTANT_STATEMENT, DECLARATOR_AFTER, HOST_FORM_MACRO, IDENTIFIER, INCLUDE,
-                     LITERAL_TARGET, PENDING_ROW_BEFORE, PENDING_USE, QUALIFIER, REGISTRATION_MACRO_DEFINITION,
-                     RETURN_TYPE_BEFORE, SECTION_ROWS, SILENCING_PRAGMA, UNTYPED_CALL, closing_parenthesis)
+from reading import (ADDRESS_CONSTANT, ASM_KEYWORDS, CONSTANT_STATEMENT, DECLARATOR_AFTER, HOST_FORM_MACRO, IDENTIFIER,
+                     INCLUDE_PATH, LITERAL_TARGET, PENDING_ROW_BEFORE, PENDING_USE, PRAGMA_OPERATOR, QUALIFIER,
+                     REGISTRATION_ARGUMENTS, RESERVED_NAME, RETURN_TYPE_BEFORE, SECTION_ROWS, SYMBOL_NAME, SYMBOL_WORDS,
+                     UNTYPED_CALL, blank, closing_parenthesis, registrations_in)
 
 
 class Rule:
     """One rule the guest sources are held to: its key (which each fault names), what it
-    says, the name of the check that enforces it, and one refused example: files that, added to
-    EXAMPLE_TREE, break it, and the fault's text."""
+    says, the name of the check that enforces it, and one refused example: files that,
+    added to EXAMPLE_TREE, break it, and the fault's text."""
 
     def __init__(self, key, says, check, example, refusal):
         self.key, self.says, self.check_name = key, says, check
@@ -43,12 +47,14 @@ EXAMPLE_TREE = {
 }
 LATER_HEADER = 'guest/alpha/include/alpha/later.h'
 DATA_ROWS = 'guest/alpha/include/alpha/data.h'
+CALLER = 'guest/alpha/src/caller.cpp'
 
 RULES = (
     # The declarations.
     Rule('readable-row',
-         'A row names its section by a section\'s name and its address by a literal or a constant of its owner '
-         '(a data row\'s by a literal).',
+         'Every registration is read: it names its section by a section\'s name, its address by a literal or a '
+         'constant of its owner (a data row\'s by a literal) and its function by its name, each written out as its '
+         'own argument. One the generator cannot read is refused, never passed by without its row.',
          'check_readable_rows',
          {'guest/alpha/src/more.cpp': 'namespace game {\nGUEST_FUNCTION(guest::kMainSection, kNowhere, alpha_more)\n}\n'},
          'more.cpp:2: cannot read the section or address of alpha_more'),
@@ -105,8 +111,7 @@ RULES = (
     Rule('no-untyped-call',
          'No source calls a guest function untyped (guest::call).',
          'scan_calls',
-         {'guest/alpha/src/caller.cpp': 'namespace game {\n'
-                                        'void alpha_call(guest::Rdram rdram) { guest::call<int32_t>(rdram, kAt); }\n}\n'},
+         {CALLER: 'namespace game {\nvoid alpha_call(guest::Rdram rdram) { guest::call<int32_t>(rdram, kAt); }\n}\n'},
          'caller.cpp:2: an untyped guest::call'),
     Rule('no-literal-call-target',
          'No source names a literal guest address as a call target.',
@@ -119,17 +124,18 @@ RULES = (
          'scan_calls',
          {LATER_HEADER: 'namespace game {\nvoid alpha_later(guest::Rdram rdram);\n'
                         'GUEST_PENDING(guest::kMainSection, 0x80001100, alpha_later)\n}\n',
-          'guest/alpha/src/caller.cpp': 'namespace game {\n'
-                                        'void alpha_call(guest::Rdram rdram) { call::alpha_later(rdram); }\n}\n'},
+          CALLER: 'namespace game {\nvoid alpha_call(guest::Rdram rdram) { call::alpha_later(rdram); }\n}\n'},
          'caller.cpp:2: calls the pending row alpha_later'),
     # What the marks of the public headers cannot see, in guest code outside the tests.
     Rule('public-header-by-include-path',
          'A public header is included by its include path, which finds its marked form.',
          'check_includes',
-         {'guest/alpha/src/caller.cpp': '#include "../include/alpha/alpha.h"\n'},
+         {CALLER: '#include "../include/alpha/alpha.h"\n'},
          'caller.cpp:1: includes "../include/alpha/alpha.h" beside itself'),
     Rule('one-prototype',
-         'A guest function has one prototype, in its owner\'s public header, where its mark follows it.',
+         'A guest function has one prototype, in its owner\'s public header, where its mark follows it: none is '
+         'written elsewhere, nor made by a macro of guest code (from a pasted name, a macro\'s argument or a name '
+         'a macro stands for).',
          'check_second_prototypes',
          {'guest/alpha/src/private.h': 'namespace game {\nint32_t alpha_run(guest::Rdram rdram, float scale);\n}\n'},
          'private.h:2: declares the guest function alpha_run again (its prototype is in alpha/alpha.h)'),
@@ -149,13 +155,45 @@ RULES = (
                                         '  return script.done() ? 2 : alpha_native(guest::Rdram(rdram), script, false);\n'
                                         '}\nGUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80001100, alpha_native)\n}\n'},
          'native.cpp:3: names the guest function alpha_native by its host name before its registration'),
+    # What the preprocessor could hide from the compiler's checks, in guest code outside the
+    # tests and outside the definitions of the registration macros (REGISTRATION_MACROS).
     Rule('host-form-only-in-registrations',
-         'Only the registration macros (and the files that define them) silence the marks, by GUEST_HOST_FORM or '
-         'a diagnostic pragma: elsewhere the switch would let a call pass by its typed call.',
+         'Only the registration macros silence the marks or hide text from the compiler\'s checks: elsewhere guest '
+         'code has no GUEST_HOST_FORM (but in its one place, HOST_FORM_PLACES), no pragma but #pragma once, no '
+         '_Pragma (written or made by pasting) and no line marker, whatever they say.',
          'check_host_form_switches',
-         {'guest/alpha/src/caller.cpp': 'namespace game {\nint32_t alpha_call(guest::Rdram rdram) {\n'
-                                        '  GUEST_HOST_FORM(return alpha_run(rdram, 1.0f);)\n}\n}\n'},
+         {CALLER: 'namespace game {\nint32_t alpha_call(guest::Rdram rdram) {\n'
+                  '  GUEST_HOST_FORM(return alpha_run(rdram, 1.0f);)\n}\n}\n'},
          'caller.cpp:3: GUEST_HOST_FORM(...) lets guest code name a guest function\'s host form'),
+    Rule('registration-macros-in-their-files',
+         'The registration macros and their helpers are defined in their own files alone (REGISTRATION_MACROS), '
+         'and each registration is written out in an owner\'s source, where the generator reads it: guest code '
+         'defines, undefines, pastes or wraps in a macro of its own none of their names, and names none of their '
+         'helpers.',
+         'check_registration_macros',
+         {CALLER: '#ifndef GUEST_FUNCTION\n#define GUEST_FUNCTION(section, address, function)\n#endif\n'},
+         'caller.cpp:2: defines GUEST_FUNCTION, which only vivezuzor/core/include/recomp/guest_declaration.h '
+         'defines'),
+    Rule('no-symbol-names',
+         'Guest code binds no declaration to a linker symbol: no asm (a label or a statement), no attribute that '
+         'names a symbol (alias, weakref, ifunc, symver), no mangled name (_Z...), written or made by pasting.',
+         'check_symbol_names',
+         {CALLER: 'namespace game {\nint32_t alpha_other(guest::Rdram, float) asm("_ZN4game9alpha_runEPhf");\n}\n'},
+         'caller.cpp:2: asm binds a declaration to a linker symbol'),
+    Rule('no-reserved-names',
+         'Guest code names none of the compiler\'s and the C library\'s reserved names (__name) but the few it '
+         'needs (ALLOWED_RESERVED_NAMES): the others paste, stringize or bind symbols where the generator cannot '
+         'read them.',
+         'check_reserved_names',
+         {CALLER: 'namespace game {\nint32_t __CONCAT(alpha_, run)(guest::Rdram rdram, float scale);\n}\n'},
+         'caller.cpp:2: names __CONCAT, a reserved name'),
+    Rule('includes-the-generator-reads',
+         'Guest code includes headers (.h), data rows (.inc) and the system\'s headers alone, each by its name '
+         'written out, never by an absolute path or one that climbs out of the tree: the generator reads every '
+         'file guest code includes.',
+         'check_included_files',
+         {CALLER: '#include "alpha_calls.txt"\n'},
+         'caller.cpp:1: includes "alpha_calls.txt"'),
     # The data rows.
     Rule('one-name-per-data-address',
          'One data address in one section (or outside every section) has one name.',
@@ -199,17 +237,53 @@ RULE_KEYS = {rule.key for rule in RULES}
 
 # --- The tables the checks read ---
 
+# The files that define the registration macros, with the macros each defines: within
+# those definitions alone guest code names GUEST_HOST_FORM, the toolkit's paste helper and
+# the registration macros themselves (a registration macro's expansion names the host
+# form it registers, between pragmas that silence the mark). Everything else in the files
+# is held to the rules as any guest code is.
+REGISTRATION_MACROS = {
+    'vivezuzor/core/include/recomp/guest_declaration.h':
+        ('GUEST_HOST_FORM', 'GUEST_MARK_HOST_FORM_', 'GUEST_CONCAT_', 'GUEST_CONCAT_INNER_', 'GUEST_FUNCTION',
+         'GUEST_NATIVE', 'GUEST_NATIVE_AS'),
+    'guest/common/include/guest/entry.h': ('GUEST_ENTRY',),
+    'guest/common/include/guest/call.h': ('GUEST_PENDING',),
+    'guest/common/include/guest/data.h': ('GUEST_DATA',),
+    'guest/common/include/guest/copy.h': ('GUEST_COPY_FAMILY', 'GUEST_COPY_COUNTS'),
+    'guest/common/include/guest/section.h': ('GUEST_SECTION', 'GUEST_TEST_SECTION'),
+    'guest/script_interpreter/include/script_interpreter/native.h': ('GUEST_SCRIPT_NATIVE',),
+}
+REGISTRATION_MACRO_NAMES = {name for names in REGISTRATION_MACROS.values() for name in names}
+REGISTRATION_MACRO_FILES = {name: path for path, names in REGISTRATION_MACROS.items() for name in names}
+# The registration macros' helpers (their names end in '_'), which guest code never names.
+REGISTRATION_HELPERS = {name for name in REGISTRATION_MACRO_NAMES if name.endswith('_')}
+REGISTRATION_MACRO_NAME = re.compile(r'\b(' + '|'.join(sorted(REGISTRATION_MACRO_NAMES, key=len, reverse=True)) +
+                                     r')\b')
 # The places of guest code outside those files that name a host form within
 # GUEST_HOST_FORM: the file, the one guest function it names there, and why.
 HOST_FORM_PLACES = {
     'guest/system_library/include/system_library/sdk.h':
         ('os_return_one_recomp', 'the one call of a native\'s body that no address reaches'),
 }
+# The reserved names (two underscores first) guest code may use: the compiler's builtins,
+# the function's name, the variadic arguments of a macro, the predefined macros it tests,
+# and the attributes' spelling.
+ALLOWED_RESERVED_NAMES = re.compile(
+    r'__builtin_\w+|__func__|__PRETTY_FUNCTION__|__FUNCTION__|__VA_ARGS__|__VA_OPT__|__FILE__|__LINE__|__COUNTER__'
+    r'|__cplusplus|__GNUC__|__clang__|__has_include|__has_builtin|__has_cpp_attribute|__attribute__')
+
 # The types a data row may have: the toolkit's, so that the generated header needs no
 # header of the owner.
 DATA_TYPE = re.compile(r'(?:(?:guest::)?(?:addr_t|Global|GlobalArray)|u?int(?:8|16|32|64)_t|float|double|bool|\d+|[<>,\s])+')
 RESIDENT_FAMILIES = ('kMain', 'kResident')
 GUEST_MEMORY = (0x80000000, 0x80800000)
+# What a registration's arguments are, for the message that says why one cannot be read.
+ARGUMENT_TEXTS = {
+    'section': 'its section\'s name', 'address': 'its address (a literal or a constant of its owner)',
+    'literal': 'its address as a literal', 'name': 'its name', 'call': 'its call\'s name',
+    'string': 'its entry\'s name as a string', 'entry': 'its entry\'s address', 'size': 'its size',
+    'type': 'its type',
+}
 
 
 class Faults:
@@ -233,9 +307,17 @@ class Faults:
 # --- The declarations ---
 
 def check_readable_rows(declarations, faults):
-    """Every registration of the owners' sources is read into its row."""
-    for where, text in declarations.unread:
-        faults.add('readable-row', f'{where}: {text}')
+    """Every registration of the owners' sources is read into its row: one whose arguments
+    are not of their forms, or whose section or address names nothing known, is refused."""
+    for registration, what in declarations.unread:
+        if what is not None:
+            text = f'{what} names no {"section" if what == "its section" else "constant of its owner"} known'
+        else:
+            forms = REGISTRATION_ARGUMENTS[registration.kind]
+            text = (f'{registration.kind} gives {", ".join(ARGUMENT_TEXTS[f] for f in forms)}, each written out as '
+                    'its own argument')
+        faults.add('readable-row',
+                   f'{registration.where()}: cannot read the section or address of {registration.subject()}: {text}')
 
 
 def check_rows(rows, faults):
@@ -352,8 +434,10 @@ class Marks:
         return self.definitions[row.path].get(row.name)
 
 
-def scan_guest_code(paths, rows, headers, sources, faults):
-    """Refuses, in guest code outside the tests, what the marks of the headers cannot see."""
+def scan_guest_code(paths, declarations, headers, sources, macros, owner_paths, faults):
+    """Refuses, in guest code outside the tests, what the marks of the headers cannot see
+    and what the preprocessor could hide from the compiler's checks."""
+    rows = declarations.rows
     marks = Marks(rows, headers)
     registered = {}  # file -> rows registered there
     for row in rows:
@@ -367,12 +451,21 @@ def scan_guest_code(paths, rows, headers, sources, faults):
         source = sources.get(path)
         if not source.is_guest_code():
             continue
+        expansions = macros.expansions(source)
+        pasted = [(e.offset, name) for e in expansions for name in sorted(e.pasted)]
+        made = [d for e in expansions for d in e.declarators()]
+        text = text_outside_registration_macros(source)
         check_includes(source, marks, faults)
-        check_host_form_switches(source, marks, faults)
-        if not any(d.name in marks.by_host for d in source.declarators) and path not in marks.own and \
+        check_included_files(source, faults)
+        check_host_form_switches(source, text, pasted, marks, faults)
+        check_registration_macros(source, text, pasted, path in owner_paths, faults)
+        check_symbol_names(source, text, pasted, faults)
+        check_reserved_names(source, text, pasted, faults)
+        declared = [(d, macros.resolve(d.name)) for d in source.declarators] + [(d, d.name) for d in made]
+        if not any(name in marks.by_host for _, name in declared) and path not in marks.own and \
                 source.rel not in registered:
             continue
-        check_second_prototypes(source, marks, faults)
+        check_second_prototypes(source, declared, marks, faults)
         if path in marks.own:
             check_header_uses(source, marks.own[path], marks, faults)
         first = {}  # host name -> its first registration in the file
@@ -387,32 +480,37 @@ def check_includes(source, marks, faults):
     """A public header is included by its include path, which finds its marked form; a path
     beside the including file would find the header itself."""
     folder = os.path.dirname(source.path)
-    for m in INCLUDE.finditer(source.code):
+    for directive in source.directives:
+        m = INCLUDE_PATH.match(directive.rest) if directive.name in ('include', 'include_next', 'import') else None
+        if m is None or m.group(1) is None:
+            continue
         beside = os.path.normpath(os.path.join(folder, m.group(1)))
         header = marks.headers.get(beside)
         if header is not None:
             faults.add('public-header-by-include-path',
-                       f'{source.rel}:{source.line(m.start())}: includes "{m.group(1)}" beside itself, which passes '
-                       f'by the marked form of the public header: include "{header.include}"')
+                       f'{source.rel}:{source.line(directive.offset)}: includes "{m.group(1)}" beside itself, which '
+                       f'passes by the marked form of the public header: include "{header.include}"')
 
 
-def check_second_prototypes(source, marks, faults):
+def check_second_prototypes(source, declared, marks, faults):
     """A guest function has one prototype, in its owner's public header, where its mark
-    follows it: a second one (in a source, a private header, a function's body) would
-    declare it unmarked wherever the header is not included."""
-    for d in source.declarators:
-        if d.follows != ';' or d.name not in marks.by_host:
+    follows it: a second one (in a source, a private header, a function's body, or made by
+    a macro: `declared` holds each declarator with the name it declares) would declare it
+    unmarked wherever the header is not included."""
+    for d, name in declared:
+        if d.follows != ';' or name not in marks.by_host:
             continue
         namespace = source.scopes.declaring_namespace(d.offset)
         if namespace is None:
             continue
-        for row in marks.rows(d.name, namespace):
+        for row in marks.rows(name, namespace):
             if row.prototype_path == source.path or marks.types_of(row) not in (None, d.types):
                 continue
             where = f'its prototype is in {row.prototype_header}' if row.prototype_path else 'it has no prototype'
+            made = '' if name == d.name and source.statements.startswith(name, d.offset) else ' by a macro'
             faults.add('one-prototype',
-                       f'{source.rel}:{source.line(d.offset)}: declares the guest function {d.name} again ({where}): '
-                       f'guest code reaches it only through call::{row.call_name}')
+                       f'{source.rel}:{source.line(d.offset)}: declares the guest function {name} again{made} '
+                       f'({where}): guest code reaches it only through call::{row.call_name}')
             break
 
 
@@ -492,26 +590,48 @@ def check_before_registration(source, row, faults):
         at = text.find(row.name, after, end)
 
 
-def check_host_form_switches(source, marks, faults):
-    """Only the registration macros name a host form that guest code sees deprecated (and
-    the files that define them): anywhere else, GUEST_HOST_FORM or a pragma that silences
-    the deprecation (or makes a header a system header) would let a call pass by its
-    typed call."""
-    if not any(word in source.text for word in ('GUEST_HOST_FORM', 'deprecated', 'system_header')):
-        return
-    if REGISTRATION_MACRO_DEFINITION.search(source.code):
-        return
-    place = HOST_FORM_PLACES.get(source.rel.replace(os.sep, '/'))
-    found = [(m, True) for m in HOST_FORM_MACRO.finditer(source.bare)]
-    found += [(m, False) for m in SILENCING_PRAGMA.finditer(source.code)]
-    for m, macro in sorted(found, key=lambda f: f[0].start()):
-        if macro and place is not None and names_only(source, m.end(), place[0], marks):
+# --- What the preprocessor could hide, in guest code ---
+
+def text_outside_registration_macros(source):
+    """The source with its comments and literals blanked, and, in a file of
+    REGISTRATION_MACROS, the definitions of its registration macros blanked too."""
+    own = REGISTRATION_MACROS.get(source.key)
+    if not own:
+        return source.bare
+    text = source.bare
+    for directive in source.directives:
+        if directive.name == 'define' and IDENTIFIER.match(directive.bare_rest) and \
+                IDENTIFIER.match(directive.bare_rest).group(0) in own:
+            text = text[:directive.offset] + blank(text[directive.offset:directive.end]) + text[directive.end:]
+    return text
+
+
+def check_host_form_switches(source, text, pasted, marks, faults):
+    """Only the registration macros name a host form that guest code sees deprecated:
+    anywhere else GUEST_HOST_FORM, a pragma (whatever it says: a diagnostic, a system
+    header, or a pragma the compiler does not know, which it passes by), the pragma
+    operator (written, or made by a macro's pasting) and a line marker (which may make the
+    rest of the file a system header's text, whose diagnostics the compiler drops) would
+    let a call pass by its typed call."""
+    place = HOST_FORM_PLACES.get(source.key)
+    found = []  # (offset, what)
+    for m in HOST_FORM_MACRO.finditer(text) if 'GUEST_HOST_FORM' in text else ():
+        if place is not None and names_only(source, m.end(), place[0], marks):
             continue
-        what = 'GUEST_HOST_FORM(...)' if macro else 'a pragma that silences the deprecation'
+        found.append((m.start(), 'GUEST_HOST_FORM(...)'))
+    for directive in source.directives:
+        if directive.name == 'pragma' and directive.bare_rest.split()[:1] != ['once']:
+            found.append((directive.offset, 'a pragma'))
+        elif directive.name == 'line' or directive.name.isdigit():
+            found.append((directive.offset, 'a line marker'))
+    for m in PRAGMA_OPERATOR.finditer(text) if '_Pragma' in text else ():
+        found.append((m.start(), 'the pragma operator _Pragma'))
+    found += [(offset, 'the pragma operator _Pragma, made by pasting,') for offset, name in pasted if name == '_Pragma']
+    for offset, what in sorted(found):
         faults.add('host-form-only-in-registrations',
-                   f'{source.rel}:{source.line(m.start())}: {what} lets guest code name a guest function\'s host '
-                   f'form, which only the registration macros do: call it through its call:: object (a table '
-                   f'holds call::name.address)')
+                   f'{source.rel}:{source.line(offset)}: {what} lets guest code name a guest function\'s host form, '
+                   f'which only the registration macros do: call it through its call:: object (a table holds '
+                   f'call::name.address)')
 
 
 def names_only(source, after, name, marks):
@@ -523,6 +643,102 @@ def names_only(source, after, name, marks):
         return False
     names = {m.group(0) for m in IDENTIFIER.finditer(text, opening, closing_parenthesis(text, opening))}
     return name in names and not any(n in marks.by_host for n in names - {name})
+
+
+def check_registration_macros(source, text, pasted, read, faults):
+    """The registration macros are defined in their own files alone, and a registration is
+    written out where the generator reads it: guest code defines or undefines none of their
+    names, names none in a macro of its own (which would make a registration the generator
+    never reads where it stands), names none of their helpers and makes none of their
+    names by pasting. A registration outside the owners' sources (`read`: whether the
+    generator reads this file's registrations) is refused too."""
+    found = []  # (offset, what)
+    named = set()  # where a definition or undefinition names its macro
+    for directive in source.directives:
+        if directive.name not in ('define', 'undef'):
+            continue
+        m = IDENTIFIER.match(text, directive.rest_offset)
+        if m is not None and m.group(0) in REGISTRATION_MACRO_NAMES:
+            verb = 'defines' if directive.name == 'define' else 'undefines'
+            found.append((directive.offset, f'{verb} {m.group(0)}, which only {REGISTRATION_MACRO_FILES[m.group(0)]} '
+                                            'defines'))
+            named.add(directive.rest_offset)
+        for m in REGISTRATION_MACRO_NAME.finditer(text, directive.rest_offset, directive.end):
+            if m.start() != directive.rest_offset and m.group(1) not in REGISTRATION_HELPERS and \
+                    m.group(1) != 'GUEST_HOST_FORM':  # the helpers' and the host form's are found below
+                found.append((directive.offset, f'names {m.group(1)} in a macro of its own, which makes a '
+                                                'registration the generator does not read where it stands'))
+    if any(helper in text for helper in REGISTRATION_HELPERS):
+        for m in REGISTRATION_MACRO_NAME.finditer(text):
+            if m.group(1) in REGISTRATION_HELPERS and m.start() not in named:
+                found.append((m.start(), f'names {m.group(1)}, a helper of the registration macros'))
+    found += [(offset, f'makes {name} by pasting, a name of the registration macros')
+              for offset, name in pasted if name in REGISTRATION_MACRO_NAMES]
+    if not read and source.key not in REGISTRATION_MACROS:
+        found += [(r.offset, 'registers outside the sources of every owner, which the generator does not read')
+                  for r in registrations_in(source)]
+    for offset, what in sorted(found):
+        faults.add('registration-macros-in-their-files', f'{source.rel}:{source.line(offset)}: {what}')
+
+
+def check_symbol_names(source, text, pasted, faults):
+    """No declaration of guest code is bound to a linker symbol, which would reach a host
+    form by its symbol whatever its marks: no asm, no attribute that names a symbol, no
+    mangled name, written or made by pasting."""
+    found = []
+    if any(word in text for word in SYMBOL_WORDS):
+        for m in SYMBOL_NAME.finditer(text):
+            found.append((m.start(), m.group(1) or m.group(2) or m.group(3)))
+    for offset, name in pasted:
+        if name in ASM_KEYWORDS or name.startswith('_Z'):
+            found.append((offset, name))
+    for offset, name in sorted(found):
+        what = f'{name} binds a declaration to a linker symbol' if not name.startswith('_Z') else \
+            f'{name} names a linker symbol'
+        faults.add('no-symbol-names', f'{source.rel}:{source.line(offset)}: {what}: guest code reaches a guest '
+                                      f'function through its call:: object')
+
+
+def check_reserved_names(source, text, pasted, faults):
+    """Guest code names no reserved name but the compiler's few it needs: the C library's
+    and the compiler's others (a pasting or stringizing macro, asm) would make what the
+    generator cannot read. The spellings of asm and of the attributes that name a symbol
+    are the symbol check's."""
+    found = [(m.start(), m.group(0)) for m in RESERVED_NAME.finditer(text) if not SYMBOL_NAME.match(text, m.start())] \
+        if '__' in text else []
+    found += [(offset, name) for offset, name in pasted if name.startswith('__') and name not in ASM_KEYWORDS]
+    for offset, name in sorted(found):
+        if ALLOWED_RESERVED_NAMES.fullmatch(name):
+            continue
+        faults.add('no-reserved-names', f'{source.rel}:{source.line(offset)}: names {name}, a reserved name of the '
+                                        f'compiler or the C library that guest code does not use')
+
+
+def check_included_files(source, faults):
+    """Guest code includes what the generator reads: a header (.h) or data rows (.inc) by
+    its name, or a system header; never a file by a macro, an absolute path, or a path
+    that climbs out of the tree."""
+    root = os.path.join(os.path.dirname(source.path), *(['..'] * (len(source.parts) - 1)))
+    for directive in source.directives:
+        if directive.name not in ('include', 'include_next', 'import'):
+            continue
+        m = INCLUDE_PATH.match(directive.rest)
+        if m is None:
+            named, readable = directive.rest.strip(), False
+        else:
+            quoted, angled = m.groups()
+            path = quoted if quoted is not None else angled
+            named = f'"{path}"' if quoted is not None else f'<{path}>'
+            kinds = ('.h', '.inc') if quoted is not None else ('', '.h', '.hpp')
+            readable = not path.startswith('/') and os.path.splitext(path)[1] in kinds
+            if readable and '..' in path.split('/'):
+                beside = os.path.relpath(os.path.join(os.path.dirname(source.path), path), root)
+                readable = quoted is not None and not beside.startswith('..')
+        if not readable:
+            faults.add('includes-the-generator-reads',
+                       f'{source.rel}:{source.line(directive.offset)}: includes {named}, which the generator does not '
+                       'read: guest code includes headers (.h), data rows (.inc) and the system\'s headers by their '
+                       'names')
 
 
 # --- The data rows ---

@@ -236,7 +236,11 @@ class DataRows(TreeTest):
          'cannot read the section or address of the data row kNamed'),
         ('a section it cannot read',
          'GUEST_DATA(kNowhere, 0x80002500, kLost, guest::addr_t)',
-         'cannot read the section or address of the data row kLost'),
+         'cannot read the section or address of the data row kLost: its section names no section known'),
+        ('an address in parentheses',
+         'GUEST_DATA(guest::kMainSection, (0x80002500), kWrapped, guest::addr_t)',
+         'cannot read the section or address of the data row kWrapped: GUEST_DATA gives its section\'s name, its '
+         'address as a literal, its name, its type, each written out as its own argument'),
     ]
 
     def test_a_second_constant_for_a_declared_data_address_is_refused(self):
@@ -333,8 +337,53 @@ class Faults(TreeTest):
         ('an address it cannot read',
          {'guest/alpha/src/section_0/more.cpp':
           'namespace game {\nvoid other(guest::Rdram) {}\nGUEST_FUNCTION(guest::kMainSection, kNowhere, other)\n}\n'},
-         'cannot read the section or address of other'),
+         'cannot read the section or address of other: its address names no constant of its owner known'),
     ]
+
+    def test_a_registration_it_cannot_read_is_refused(self):
+        more = 'guest/alpha/src/section_0/more.cpp'
+
+        def registered(registration):
+            return {more: 'namespace game {\nvoid other(guest::Rdram) {}\n' + registration + '\n}\n'}
+        message = ('GUEST_FUNCTION gives its section\'s name, its address (a literal or a constant of its owner), '
+                   'its name, each written out as its own argument [readable-row]')
+        cases = [
+            ('an address in parentheses', registered('GUEST_FUNCTION(guest::kMainSection, (0x80001500), other)'),
+             f'more.cpp:3: cannot read the section or address of other: {message}'),
+            ('a lambda in the address, which the registration would run with the marks silenced',
+             registered('GUEST_FUNCTION(guest::kMainSection, ([] { return 0x80001500u + '
+                        'alpha_run(nullptr, 1.0f); }()), other)'),
+             f'more.cpp:3: cannot read the section or address of other: {message}'),
+            ('a qualified name', registered('GUEST_FUNCTION(guest::kMainSection, 0x80001500, ::game::other)'),
+             'more.cpp:3: cannot read the section or address of the registration GUEST_FUNCTION('),
+            ('an argument missing', registered('GUEST_FUNCTION(guest::kMainSection, other)'),
+             'more.cpp:3: cannot read the section or address of the registration'),
+            ('a name without its arguments', registered('auto* kRegister = &GUEST_FUNCTION;'),
+             'more.cpp:3: cannot read the section or address of the registration GUEST_FUNCTION'),
+            ('a native\'s call name of another form',
+             registered('GUEST_NATIVE_AS(guest::kMainSection, 0x80001500, other, "other_call")'),
+             'more.cpp:3: cannot read the section or address of other: GUEST_NATIVE_AS gives'),
+            ('an entry whose size is an expression',
+             registered('GUEST_ENTRY(guest::kMainSection, 0x80001500, "other", &other, (alpha_run(nullptr, 1.0f), 8))'),
+             'more.cpp:3: cannot read the section or address of other: GUEST_ENTRY gives'),
+        ]
+        for title, files, text in cases:
+            with self.subTest(title):
+                tree = self.alpha(more=files)
+                result, out = tree.run('alpha,beta')
+                self.assertEqual(result.returncode, 1, title)
+                self.assertIn(text, result.stderr)
+                self.assertFalse(os.path.exists(os.path.join(out, 'guest_symbols.tsv')), 'nothing is written')
+        # A registration's words in a literal or a comment are none, and one written over
+        # lines, with a comment inside, is read.
+        tree = self.alpha(HEADER.replace('}  // namespace game', 'void other(guest::Rdram rdram);\n}'), more={
+            more: 'namespace game {\nconst char* kText = "GUEST_FUNCTION(guest::kMainSection, (1), x)";\n'
+                  '// GUEST_FUNCTION(guest::kMainSection, (2), y)\nvoid other(guest::Rdram) {}\n'
+                  'GUEST_FUNCTION(guest::kMainSection,  // the other one\n               0x80001500, other)\n}\n'})
+        result, _ = tree.run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(['0', '0x80001500', 'other', 'function', 'alpha', 'guest/alpha/src/section_0/more.cpp:5',
+                       'alpha/alpha.h', ''], tree.symbols())
 
     def test_each_fault_fails_with_its_location(self):
         for title, files, message in self.CASES:
@@ -509,24 +558,54 @@ int32_t alpha_run(guest::Rdram rdram, float scale);  // not the game's
         pragma = '#pragma GCC diagnostic ignored "-Wdeprecated-declarations"\n'
         caller = 'guest/alpha/src/section_0/caller.cpp'
         sdk = 'guest/system_library/include/system_library/sdk.h'
+        entry = 'guest/common/include/guest/entry.h'
+        definition = ('#define GUEST_ENTRY(section, address, name, entry, size) \\\n'
+                      '  GUEST_HOST_FORM(static const int kRow = 0;) _Pragma("GCC diagnostic pop")\n')
         message = 'lets guest code name a guest function\'s host form, which only the registration macros do'
         self.expect_refused([
             ('a pragma in a source', {caller: '#pragma GCC diagnostic push\n' + pragma},
-             f'caller.cpp:2: a pragma that silences the deprecation {message}'),
+             f'caller.cpp:2: a pragma {message}'),
             ('a pragma that makes the mark a warning',
-             {caller: '#pragma GCC diagnostic warning "-Wdeprecated-declarations"\n'},
-             'caller.cpp:1: a pragma that silences the deprecation'),
+             {caller: '#pragma GCC diagnostic warning "-Wdeprecated-declarations"\n'}, 'caller.cpp:1: a pragma'),
             ('clang\'s pragma', {caller: '\n#pragma clang diagnostic ignored "-Wdeprecated-declarations"\n'},
-             'caller.cpp:2: a pragma that silences the deprecation'),
+             'caller.cpp:2: a pragma'),
+            ('a pragma that silences another warning, whatever it says',
+             {caller: '#pragma GCC diagnostic ignored "-Wunused-variable"\n'}, 'caller.cpp:1: a pragma'),
+            ('a pragma the compiler does not know', {caller: '#pragma velt quiet\n'}, 'caller.cpp:1: a pragma'),
             ('a private header made a system header, whose diagnostics the compiler drops',
-             {'guest/alpha/src/private.h': '#pragma once\n#pragma GCC system_header\n'},
-             'private.h:2: a pragma that silences the deprecation'),
-            ('a pragma in a macro of a source',
+             {'guest/alpha/src/private.h': '#pragma once\n#pragma GCC system_header\n'}, 'private.h:2: a pragma'),
+            ('a pragma split by a backslash-newline',
+             {caller: 'int x;\n#pragma GCC diagnostic ignored "-Wdepre\\\ncated-declarations"\nint y;\n'},
+             'caller.cpp:2: a pragma'),
+            ('a pragma after a comment, spelled with the digraph of #',
+             {caller: '/* quiet */ %:pragma GCC diagnostic ignored "-Wdeprecated-declarations"\n'},
+             'caller.cpp:1: a pragma'),
+            ('a pragma hidden behind a raw string that holds a quote',
+             {caller: 'const char* kQuote = R"(")";\n' + pragma + 'const char* kEnd = "";\n'},
+             'caller.cpp:2: a pragma'),
+            ('a pragma hidden behind a wide character literal of a quote',
+             {caller: 'const wchar_t kQuote = L\'"\';\n' + pragma + 'const char* kEnd = "";\n'},
+             'caller.cpp:2: a pragma'),
+            ('the pragma operator in a macro of a source',
              {caller: '#define QUIET _Pragma("GCC diagnostic ignored \\"-Wdeprecated-declarations\\"")\n'},
-             'caller.cpp:1: a pragma that silences the deprecation'),
+             f'caller.cpp:1: the pragma operator _Pragma {message}'),
+            ('the pragma operator given its text by stringizing',
+             {caller: '#define TEXT(x) #x\n#define QUIET(x) _Pragma(TEXT(GCC diagnostic ignored x))\n'
+                      'QUIET("-Wdeprecated-declarations")\n'},
+             'caller.cpp:2: the pragma operator _Pragma'),
+            ('the pragma operator made by pasting',
+             {caller: '#define GLUE(a, b) a##b\nint f() {\n  GLUE(_Pra, gma)("GCC diagnostic ignored '
+                      '\\"-Wdeprecated-declarations\\"")\n  return 0;\n}\n'},
+             'caller.cpp:3: the pragma operator _Pragma, made by pasting,'),
+            ('a line marker, which makes the rest of the file a system header\'s text',
+             {caller: 'int x;\n# 1 "hidden.h" 3\nint y;\n'}, f'caller.cpp:2: a line marker {message}'),
+            ('a line directive', {caller: '#line 10 "elsewhere.cpp"\n'}, 'caller.cpp:1: a line marker'),
             ('the macro in a source', {caller: 'namespace game {\nint32_t f(guest::Rdram rdram) {\n'
                                                '  GUEST_HOST_FORM(return alpha_run(rdram, 1.0f);)\n}\n}\n'},
              f'caller.cpp:3: GUEST_HOST_FORM(...) {message}'),
+            ('the macro split by a backslash-newline',
+             {caller: 'int f(guest::Rdram rdram) {\n  GUEST_HOST_\\\nFORM(return ::game::alpha_run(rdram, 1.0f);)\n}\n'},
+             'caller.cpp:2: GUEST_HOST_FORM(...)'),
             ('the macro in a public header', {'guest/alpha/include/alpha/more.h': '#define RUN GUEST_HOST_FORM\n'},
              'more.h:1: GUEST_HOST_FORM(...)'),
             ('the place of the native\'s body naming another function',
@@ -534,16 +613,161 @@ int32_t alpha_run(guest::Rdram rdram, float scale);  // not the game's
                    '  GUEST_HOST_FORM(return ::game::alpha_run(rdram, 1.0f) + ::os_return_one_recomp(rdram);)\n}\n'},
              'sdk.h:2: GUEST_HOST_FORM(...)'),
             ('a pragma in the place of the native\'s body', {sdk: pragma}, 'sdk.h:1: a pragma'),
+            ('a pragma in a file of the registration macros, outside their definitions',
+             {entry: '#pragma once\n' + definition + pragma}, 'entry.h:4: a pragma'),
+            ('a registration macro\'s definition at a path of its own',
+             {'guest/alpha/include/alpha/registration.h': definition}, 'registration.h:2: GUEST_HOST_FORM(...)'),
         ])
-        registration = ('#pragma once\n#define GUEST_ENTRY(section, address, name, entry, size) \\\n'
-                        '  GUEST_HOST_FORM(static const int kRow = 0;)\n' + pragma)
         result = self.run_with({
-            'guest/alpha/include/alpha/registration.h': registration,
-            caller: '// GUEST_HOST_FORM(...) in a comment\n#pragma GCC diagnostic ignored "-Wunused-variable"\n'
-                    'const char* kText = "GUEST_HOST_FORM";\n',
+            entry: '#pragma once\n' + definition,
+            caller: '// GUEST_HOST_FORM(...) in a comment, and a pragma in one that a backslash continues: \\\n'
+                    + pragma + 'const char* kText = "GUEST_HOST_FORM _Pragma(\\"\\")";\n',
             sdk: 'inline int32_t f(guest::Rdram rdram) {\n'
                  '  GUEST_HOST_FORM(return ::os_return_one_recomp(rdram, guest::VarArgs{0});)\n}\n',
             'guest/alpha/tests/caller_test.cpp': pragma + 'GUEST_HOST_FORM(int x = ::game::alpha_run(nullptr, 1.0f);)\n'})
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_line_after_a_backslash_newline_keeps_its_own_number(self):
+        caller = 'guest/alpha/src/section_0/caller.cpp'
+        self.expect_refused([('a fault after joined lines',
+                              {caller: '#define LONG(a) \\\n  (a) + \\\n  (a)\n#pragma GCC diagnostic pop\n'},
+                              'caller.cpp:4: a pragma')])
+
+    def test_registration_macros_are_defined_in_their_files_and_registrations_written_out(self):
+        caller = 'guest/alpha/src/section_0/caller.cpp'
+        self.expect_refused([
+            ('a definition under a condition that never holds',
+             {caller: '#ifndef GUEST_FUNCTION\n#define GUEST_FUNCTION(section, address, function)\n#endif\n'},
+             'caller.cpp:2: defines GUEST_FUNCTION, which only vivezuzor/core/include/recomp/guest_declaration.h '
+             'defines [registration-macros-in-their-files]'),
+            ('an undefinition', {caller: '#undef GUEST_SCRIPT_NATIVE\n'},
+             'caller.cpp:1: undefines GUEST_SCRIPT_NATIVE, which only '
+             'guest/script_interpreter/include/script_interpreter/native.h defines'),
+            ('a registration made by a macro of guest code',
+             {caller: '#define ALPHA_AT(f) GUEST_FUNCTION(guest::kMainSection, 0x80001100, f)\n'},
+             'caller.cpp:1: names GUEST_FUNCTION in a macro of its own, which makes a registration the generator does '
+             'not read where it stands'),
+            ('the paste helper of the registration macros',
+             {caller: 'int GUEST_CONCAT_(alpha_, count) = 0;\n'},
+             'caller.cpp:1: names GUEST_CONCAT_, a helper of the registration macros'),
+            ('a registration macro\'s name made by pasting',
+             {caller: '#define GLUE(a, b) a##b\nnamespace game {\nvoid alpha_more(guest::Rdram) {}\n'
+                      'GLUE(GUEST_, FUNCTION)(guest::kMainSection, 0x80001100, alpha_more)\n}\n'},
+             'caller.cpp:4: makes GUEST_FUNCTION by pasting'),
+            ('a registration in guest code outside every owner',
+             {'guest/common/src/stray.cpp': 'namespace game {\nvoid stray(guest::Rdram) {}\n'
+                                            'GUEST_FUNCTION(guest::kMainSection, 0x80001100, stray)\n}\n'},
+             'stray.cpp:3: registers outside the sources of every owner'),
+        ])
+        # The toolkit's own definitions, a test's, a condition on a macro and the words in a
+        # comment pass.
+        result = self.run_with({
+            'guest/common/include/guest/entry.h':
+                '#pragma once\n#define GUEST_ENTRY(section, address, name, entry, size) \\\n'
+                '  static const int GUEST_CONCAT_(guest_function_, __COUNTER__){0};\n',
+            caller: '#ifdef GUEST_FUNCTION\n// #define GUEST_FUNCTION\n#endif\n',
+            'guest/alpha/tests/stand_in_test.cpp': '#undef GUEST_FUNCTION\n#define GUEST_FUNCTION(a, b, c)\n'})
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_declaration_bound_to_a_linker_symbol_is_refused(self):
+        caller = 'guest/alpha/src/section_0/caller.cpp'
+        symbol = '"_ZN4game9alpha_runEPhf"'
+        message = 'binds a declaration to a linker symbol: guest code reaches a guest function through its call:: object'
+        self.expect_refused([
+            ('an asm label', {caller: f'namespace game {{\nint32_t other(guest::Rdram, float) asm({symbol});\n}}\n'},
+             f'caller.cpp:2: asm {message} [no-symbol-names]'),
+            ('an asm label in its reserved spelling',
+             {caller: f'int32_t other(guest::Rdram, float) __asm__({symbol});\n'}, 'caller.cpp:1: __asm__ binds'),
+            ('an asm statement', {caller: 'void f() {\n  __asm("nop");\n}\n'}, 'caller.cpp:2: __asm binds'),
+            ('an alias', {caller: f'int32_t other(guest::Rdram, float) __attribute__((alias({symbol})));\n'},
+             'caller.cpp:1: alias binds'),
+            ('a weak reference in the standard spelling',
+             {caller: f'[[gnu::weakref({symbol})]] static int32_t other(guest::Rdram, float);\n'},
+             'caller.cpp:1: weakref binds'),
+            ('a mangled name', {caller: 'extern "C" int32_t _ZN4game9alpha_runEPhf(uint8_t*, float);\n'},
+             'caller.cpp:1: _ZN4game9alpha_runEPhf names a linker symbol'),
+            ('asm made by pasting',
+             {caller: f'#define GLUE(a, b) a##b\nint32_t other(guest::Rdram, float) GLUE(as, m)({symbol});\n'},
+             'caller.cpp:2: asm binds'),
+        ])
+        result = self.run_with({caller: 'namespace alias = game;\nconst char* kText = "asm(\\"_ZN\\")";\n'
+                                        'int32_t basm = 0, asm_count = 0, my_Z = 0;\n'})
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_reserved_names_are_the_compilers_few(self):
+        caller = 'guest/alpha/src/section_0/caller.cpp'
+        self.expect_refused([
+            ('the C library\'s paste', {caller: 'namespace game {\n'
+                                                'int32_t __CONCAT(alpha_, run)(guest::Rdram rdram, float scale);\n}\n'},
+             'caller.cpp:2: names __CONCAT, a reserved name of the compiler or the C library that guest code does not '
+             'use [no-reserved-names]'),
+            ('a reserved name made by pasting',
+             {caller: '#define GLUE(a, b) a##b\nconst char* kText = GLUE(__ST, RING)(x);\n'},
+             'caller.cpp:2: names __STRING, a reserved name'),
+        ])
+        result = self.run_with({caller: '#define COUNT(...) count(__VA_ARGS__)\n'
+                                        '__attribute__((format(printf, 1, 2))) void say(const char*, ...);\n'
+                                        'void f() {\n  say("%s", __func__);\n  if (__builtin_expect(x, 0)) {}\n'
+                                        '  __builtin_unreachable();\n}\nint32_t name__inside = 0;\n'})
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_prototype_made_by_a_macro_is_a_second_prototype(self):
+        caller = 'guest/alpha/src/section_0/caller.cpp'
+        self.expect_refused([
+            ('a pasted name', {caller: '#define DECLARE(first, second) \\\n'
+                                       '  int32_t first##second(guest::Rdram rdram, float scale);\n'
+                                       'namespace game {\nDECLARE(alpha_, run)\n}\n'},
+             'caller.cpp:4: declares the guest function alpha_run again by a macro (its prototype is in alpha/alpha.h)'
+             ': guest code reaches it only through call::alpha_run [one-prototype]'),
+            ('a name the macro is given',
+             {caller: '#define DECLARE(name) int32_t name(guest::Rdram rdram, float scale);\n'
+                      'namespace game {\nDECLARE(alpha_run)\n}\n'},
+             'caller.cpp:3: declares the guest function alpha_run again by a macro'),
+            ('a name a macro stands for',
+             {caller: '#define RUN alpha_run\nnamespace game {\nint32_t RUN(guest::Rdram rdram, float scale);\n}\n'},
+             'caller.cpp:3: declares the guest function alpha_run again by a macro'),
+            ('a return type and name a macro stands for',
+             {caller: '#define HEAD int32_t alpha_run\nnamespace game {\nHEAD(guest::Rdram rdram, float scale);\n}\n'},
+             'caller.cpp:3: declares the guest function alpha_run again by a macro'),
+            ('a paste that an argument brings is none',
+             {caller: '#define DECLARE(name, more) int32_t name(guest::Rdram rdram, float scale);\n'
+                      'namespace game {\nDECLARE(alpha_run, ##)\n}\n'},
+             'caller.cpp:3: declares the guest function alpha_run again by a macro'),
+            ('a prototype a macro of another macro makes',
+             {caller: '#define GLUE(a, b) a##b\n#define DECLARE(a, b) int32_t GLUE(a, b)(guest::Rdram, float);\n'
+                      'namespace game {\nDECLARE(alpha_, run)\n}\n'},
+             'caller.cpp:4: declares the guest function alpha_run again by a macro'),
+        ])
+        # Definitions a macro makes (one per pasted name, as a table of small functions is
+        # written), prototypes of other functions, and a test's macros pass.
+        result = self.run_with({
+            caller: '#define STEP(letter) \\\n  void alpha_step_##letter(guest::Rdram rdram) { (void)rdram; }\n'
+                    '#define HELPER(name) int32_t name(guest::Rdram rdram, int32_t count);\n'
+                    'namespace game {\nSTEP(a)\nSTEP(b)\nHELPER(alpha_count)\nHELPER(alpha_run)\n}\n',
+            'guest/alpha/tests/run_test.cpp': '#define DECLARE(a, b) int32_t a##b(guest::Rdram rdram, float scale);\n'
+                                              'namespace game {\nDECLARE(alpha_, run)\n}\n'})
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_guest_code_includes_what_the_generator_reads(self):
+        caller = 'guest/alpha/src/section_0/caller.cpp'
+        message = 'which the generator does not read: guest code includes headers (.h), data rows (.inc) and the ' \
+                  'system\'s headers by their names [includes-the-generator-reads]'
+        self.expect_refused([
+            ('a file of another kind', {caller: '#include "alpha_calls.txt"\n'},
+             f'caller.cpp:1: includes "alpha_calls.txt", {message}'),
+            ('a file a macro names', {caller: '#define ALPHA_FILE "alpha/alpha.h"\n#include ALPHA_FILE\n'},
+             'caller.cpp:2: includes ALPHA_FILE'),
+            ('an absolute path', {caller: '#include "/tmp/alpha.h"\n'}, 'caller.cpp:1: includes "/tmp/alpha.h"'),
+            ('a path that climbs out of the tree', {caller: '#include "../../../../../alpha.h"\n'},
+             'caller.cpp:1: includes "../../../../../alpha.h"'),
+            ('a system header\'s path that climbs', {caller: '#include <alpha/../../src/alpha.h>\n'},
+             'caller.cpp:1: includes <alpha/../../src/alpha.h>'),
+            ('a source', {caller: '#include "alpha.cpp"\n'}, 'caller.cpp:1: includes "alpha.cpp"'),
+        ])
+        result = self.run_with({caller: '#include <vector>\n#include <sys/types.h>\n#include "../private.h"\n'
+                                        '#include "copies/alpha_rows.inc"\n#include "alpha/alpha.h"\n',
+                                'guest/alpha/src/private.h': '#pragma once\n',
+                                'guest/alpha/tests/caller_test.cpp': '#include "../src/section_0/alpha.cpp"\n'})
         self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_a_public_header_included_beside_the_file_is_refused(self):

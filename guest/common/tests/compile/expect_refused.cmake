@@ -9,8 +9,11 @@
 # A case that the marks cannot see marks its line "// refused by the generator: <message>"
 # instead: its block (the lines up to the next #elif or #endif) must compile, and the
 # generator, run on a copy of the tree with the block as a source of OWNER (at the lines it
-# has in SOURCE), must fail with <message> at that line. A block marked "// passes the
-# generator" must compile and pass the generator there.
+# has in SOURCE), must fail with <message> at that line (where the line continues one that
+# a backslash ends, at the first line of the two, where the generator places what the
+# joined line holds). A block marked "// passes the generator" must compile and pass the
+# generator there. The headers of the tree's other guest folders (a stand-in for a
+# header of the toolkit's registrations) are found after the library's own.
 #   cmake -DCOMPILER=... -DPYTHON=... -DGENERATOR=... -DROOT=... -DOWNER=... -DWORK=... -DSOURCE=...
 #         -DINCLUDES="a;b" -DDEFINITIONS="..." -DOPTIONS="..." -DCASE=k -DEXPECT=text -P expect_refused.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -20,8 +23,14 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "the generator refused the fixture tree:\n${errors}")
 endif()
 
-set(flags -std=c++20 -fsyntax-only -Wall -Wextra -Werror ${OPTIONS} -I${WORK}/marked -I${ROOT}/guest/${OWNER}/include
-          -I${WORK})
+set(flags -std=c++20 -fsyntax-only -Wall -Wextra -Werror ${OPTIONS} -I${WORK}/marked -I${ROOT}/guest/${OWNER}/include)
+file(GLOB other_includes LIST_DIRECTORIES true ${ROOT}/guest/*/include)
+foreach(dir IN LISTS other_includes)
+  if(NOT dir STREQUAL "${ROOT}/guest/${OWNER}/include")
+    list(APPEND flags -I${dir})
+  endif()
+endforeach()
+list(APPEND flags -I${WORK})
 foreach(definition IN LISTS DEFINITIONS)
   list(APPEND flags -D${definition})
 endforeach()
@@ -70,6 +79,12 @@ string(SUBSTRING "${rest}" ${offset} -1 marker)
 string(REGEX MATCH "^// (refused by the generator: [^\n]*|passes the generator)" marker "${marker}")
 string(REGEX REPLACE "^// " "" marker "${marker}")
 if(marker)
+  # A line that continues the ones before it (each ending in a backslash) is placed at the
+  # first of them.
+  string(REGEX MATCH "([^\n]*\\\\\n)*[^\n]*$" joined "${before}")
+  string(REGEX MATCHALL "\n" continued "${joined}")
+  list(LENGTH continued count)
+  math(EXPR line "${line} - ${count}")
   # The block, at the lines it has in SOURCE, as a source of the library.
   string(LENGTH "VELT_MISMATCH == ${CASE}\n" heading)
   math(EXPR block_start "${start} + ${heading}")

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "callee/callee.h"
-#include "callee/script_native.h"
+#include "script_interpreter/native.h"
 #include "calls/callee.h"
 #include "recomp/guest_declaration.h"
 
@@ -145,7 +145,7 @@ GUEST_SCRIPT_NATIVE(kCalleeSection, 0x80001020, counted_native)
 #elif VELT_MISMATCH == 20
 int32_t behind_pragma(guest::Rdram rdram) {
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // refused by the generator: a pragma that silences
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // refused by the generator: a pragma lets guest code
   return game::callee_add(rdram, 1, 2);
 #pragma GCC diagnostic pop
 }
@@ -167,5 +167,93 @@ int32_t counted_native(guest::Rdram, int32_t a) { return a + 2; }
 }  // namespace inner
 int32_t other_namespace(guest::Rdram rdram) { return inner::counted_native(guest::Rdram(rdram), 1); }
 GUEST_SCRIPT_NATIVE(kCalleeSection, 0x80001020, counted_native)
+}  // namespace game
+#elif VELT_MISMATCH == 23
+// A declaration whose asm label names the host form's symbol: a call of it reaches the host
+// form by the linker, whatever the marks.
+namespace game {
+int32_t other(guest::Rdram, int32_t, int32_t) asm("_ZN4game10callee_addEPhii");  // refused by the generator: asm binds
+int32_t by_symbol(guest::Rdram rdram) { return other(rdram, 1, 2); }
+}  // namespace game
+#elif VELT_MISMATCH == 24
+// The pragma operator given its text by stringizing, which no text of the source spells.
+#define VELT_TEXT(x) #x
+#define VELT_QUIET(x) _Pragma(VELT_TEXT(GCC diagnostic ignored x))  // refused by the generator: the pragma operator
+int32_t stringized(guest::Rdram rdram) {
+  VELT_QUIET("-Wdeprecated-declarations")
+  return game::callee_add(rdram, 1, 2);
+}
+#elif VELT_MISMATCH == 25
+// The deprecation's pragma split by a backslash-newline, which the compiler joins first.
+int32_t spliced(guest::Rdram rdram) {
+#pragma GCC diagnostic ignored "-Wdepre\
+cated-declarations"  // refused by the generator: a pragma lets
+  return game::callee_add(rdram, 1, 2);
+}
+#elif VELT_MISMATCH == 26
+// A line marker that makes the rest of the file a system header's text, whose diagnostics
+// the compiler drops.
+# 1 "velt_hidden.h" 3  // refused by the generator: a line marker lets
+int32_t in_system_text(guest::Rdram rdram) { return game::callee_add(rdram, 1, 2); }
+#elif VELT_MISMATCH == 27
+// A source that defines a registration macro's name, under a condition that never holds.
+#ifndef GUEST_FUNCTION
+#define GUEST_FUNCTION(section, address, function)  // refused by the generator: defines GUEST_FUNCTION
+#endif
+int32_t exempted(guest::Rdram rdram) { GUEST_HOST_FORM(return game::callee_add(rdram, 1, 2);) }
+#elif VELT_MISMATCH == 28
+// A second prototype whose name a macro pastes: in a source that does not include the
+// owner's header no mark follows it, and a call of it compiles there.
+#define VELT_DECLARE(first, second) int32_t first##second(guest::Rdram rdram, int32_t a, int32_t b);
+namespace game {
+VELT_DECLARE(callee_, add)  // refused by the generator: declares the guest function callee_add again by a macro
+}  // namespace game
+#elif VELT_MISMATCH == 29
+// A lambda in the address, which the registration's expansion runs with the marks silenced.
+namespace game {
+int32_t lambda_address(guest::Rdram, int32_t a, int32_t b) { return a * b; }
+GUEST_FUNCTION(kCalleeSection,  // refused by the generator: cannot read the section or address of lambda_address
+               ([] { return 0x80001030u + 0u * static_cast<uint32_t>(callee_add(nullptr, 1, 2)); }()), lambda_address)
+}  // namespace game
+#elif VELT_MISMATCH == 30
+// A registration the row pattern does not read: without a row the function would have no
+// mark, and a direct call of it would compile.
+namespace game {
+int32_t parenthesised(guest::Rdram, int32_t a, int32_t b) { return a - b; }
+GUEST_FUNCTION(kCalleeSection, (0x80001040), parenthesised)  // refused by the generator: cannot read the section or
+}  // namespace game
+#elif VELT_MISMATCH == 31
+// The pragma operator made by pasting.
+#define VELT_GLUE(a, b) a##b
+int32_t pasted_pragma(guest::Rdram rdram) {
+  VELT_GLUE(_Pra, gma)("GCC diagnostic ignored \"-Wdeprecated-declarations\"")  // refused by the generator: made by
+  return game::callee_add(rdram, 1, 2);
+}
+#elif VELT_MISMATCH == 32
+// A weak reference to the host form's symbol, in the standard attributes' spelling.
+namespace game {
+[[gnu::weakref("_ZN4game10callee_addEPhii")]]  // refused by the generator: weakref binds
+static int32_t weak_name(guest::Rdram, int32_t, int32_t);
+int32_t by_weak_reference(guest::Rdram rdram) { return weak_name(rdram, 1, 2); }
+}  // namespace game
+#elif VELT_MISMATCH == 33
+// A second prototype whose name the C library's paste makes.
+namespace game {
+int32_t __CONCAT(callee_, add)(guest::Rdram rdram, int32_t a, int32_t b);  // refused by the generator: names __CONCAT
+}  // namespace game
+#elif VELT_MISMATCH == 34
+// A wide character literal of a quote, which a reader that takes the quote for a string's
+// would let hide the lines up to the next quote.
+constexpr wchar_t kQuote = L'"';
+int32_t behind_a_literal(guest::Rdram rdram) {
+  GUEST_HOST_FORM(return game::callee_add(rdram, 1, 2);)  // refused by the generator: GUEST_HOST_FORM(...) lets
+}
+constexpr const char* kEnd = "";
+#elif VELT_MISMATCH == 35
+// A registration a macro of guest code makes, which no reader of the source sees.
+#define VELT_AT(f) GUEST_FUNCTION(kCalleeSection, 0x80001050, f)  // refused by the generator: names GUEST_FUNCTION in
+namespace game {
+int32_t wrapped(guest::Rdram, int32_t a, int32_t b) { return a + b; }
+VELT_AT(wrapped)
 }  // namespace game
 #endif
