@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Writes the placements of the game's copied functions (guest/common/data/copies/).
 
-The game repeats one function body in many room and battle overlays; the written
-descriptions of its code tell each such family once, with a table or lists of its
-copies (section, guest address and the values in which a copy differs) and sentences
-that count them ("exists in 112 copies in 110 overlays", "(60 copies)"). This script
-reads the descriptions given on the command line (Markdown text), collects the copies
-of every family it knows (FAMILIES below) and writes one data file per family:
+The game repeats one function body in many room and battle overlays: a family of
+copies, each at its section and guest address, differing in a few values of its own,
+and counted ("112 copies in 110 overlays", "60 copies"). The placements are kept in
+guest/common/data/copies/, one data file per family. This script reads them from the
+Markdown texts given on the command line, where an entry under a heading tells a family
+once, with a table or lists of its copies and sentences that count them; it collects the
+copies of every family it knows (FAMILIES below) and writes the family's file:
 
     COPY_ROW(section, guest address[, values...])       one per copy
-    COPY_COUNT(kind, first, last, count, "statement")   one per count the text states,
-                                                        in words of its own ("32 copies")
+    COPY_COUNT(kind, first, last, count, "statement")   one per count of the copies, in
+                                                        words of its own ("32 copies")
     COPY_SIZE(bytes)                                    the guest code of each copy
 
     python3 tools/copy_tables/make_copy_tables.py --out guest/common/data/copies TEXT...
@@ -24,9 +25,9 @@ own rows contradict, a room two tables give two sections, or a value it cannot r
 text gives.
 
 The review ends with the gaps of the copied-function subsystems (CHECKED_SUBSYSTEMS):
-each description there that no family is read from, and each copy placement (section
-and guest address) its own tables and placement lists give that no family row holds,
-counted by place, never by a function's name. With --symbols FILE (the build's
+each entry of theirs (a "description" in the review's lines) that no family is read
+from, and each copy placement (section and guest address) its own tables and placement
+lists give that no family row holds, counted by place, never by a function's name. With --symbols FILE (the build's
 guest_symbols.tsv) a placement the build registers as code of its own is no gap. With
 --complete it fails on any gap. The output is reviewed and kept in the repository; the build never runs
 this script (the build checks the counts against the rows itself).
@@ -42,7 +43,7 @@ import textwrap
 HEX = r'0x[0-9A-Fa-f]+'
 
 # The families this table knows: the body's name (the owner's name for the function),
-# the heading of the description that tells it, how its copies are listed, and the
+# the heading of the entry that tells it in the input, how its copies are listed, and the
 # columns of its table that are per-copy values (in the order of the body's record).
 FAMILIES = [
     {'body': 'ScrollTexPanOffsetsEveryStep', 'heading': 'Texture-pan scrolling without intervals',

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Tests of the copy-table generator on small texts of its own, in the forms the
-descriptions use; with COPY_TABLE_TEXTS naming the folder of the descriptions, it also
-checks that they give the kept data files exactly."""
+"""Tests of the copy-table generator on small texts of its own, in the forms its input
+uses; with COPY_TABLE_TEXTS naming the folder of the texts it reads, it also checks that
+they give the kept data files exactly."""
 
 import glob
 import os

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Lists the functions the descriptions of the game's code place that the build does not register.
+"""Lists the functions that Markdown texts place at guest addresses and the build does not register.
 
-A description places a function when it gives its name with a guest address: in prose
+A text places a function when it gives its name with a guest address: in prose
 ('`name` (guest 0x80241234)', '`name` at guest 0x...', '`name`, guest 0x...', each
 further 'of room R at 0x...' of the same parenthesis), in a table with a column of
 names (function, native, name, routine, handler) and a column of guest addresses whose
@@ -11,10 +11,9 @@ sections: 179 at 0x80218a60'). The section of a placement is the one its address
 in when that is a section of fixed place (the main section and the resident segments),
 else the room or section its function's name carries ('battle_move_s237_...',
 'obk_04_...'), else the one told beside the address ('of room obk_08 at 0x...', '0x...
-in mgm_02', a table's section column), else the ones its line names, else its
-description's own ('`x490` is guest section 490') or those it names, else the one
-section whose place holds the address. Rooms get their sections from the descriptions'
-room tables and sentences, from the section in their name ('x519', 'nok_s439') and from
+in mgm_02', a table's section column), else the ones its line names, else its entry's
+own ('`x490` is guest section 490') or those it names, else the one section whose place
+holds the address. Rooms get their sections from the texts' room tables and sentences, from the section in their name ('x519', 'nok_s439') and from
 the names the program gives their own functions.
 
 A placement is met when the program registers a function at its address in one of its
@@ -25,14 +24,14 @@ another subsystem owns, in its own section); with no section at all, a function 
 address in a section of a family of few sections (the battle code, the menus) meets it.
 A placement the symbol table names as data is data and not looked at; so is one a text
 tells as data (a width, a table, records, words or bytes beside the name).
-The descriptions are Markdown files or folders given on the command line, or the folder
-COPY_TABLE_TEXTS names; without any the scan is skipped (exit 77).
+The texts are Markdown files or folders given on the command line, or the folder
+COPY_TABLE_TEXTS names (the copy-table script's); without any the scan is skipped (exit 77).
 
 Every unmet placement is an error unless the list of known ones (known_unbuilt.txt:
 section or '?', address, name, and why it cannot be built) names it. A listed placement
-that is met, or that no description gives any more, is an error too. The copy-function
-subsystems' own descriptions (40 to 56) are left to the copy-table review; their
-services, told in the descriptions numbered 0.N, are scanned. Exits 1 with one line per
+that is met, or that no text gives any more, is an error too. The copy-function
+subsystems' own entries (40 to 56) are left to the copy-table review; their services,
+told in the entries numbered 0.N, are scanned. Exits 1 with one line per
 fault.
 """
 
@@ -49,13 +48,13 @@ from make_copy_tables import blocks, is_data_name, markdown_tables, room_section
 SECTIONS = 'guest/common/data/code_sections.inc'
 FUNCTION_KINDS = {'function', 'native', 'native_as', 'script_native'}
 GUEST_CODE = r'0x(?:80|E0)[0-9A-Fa-f]{6}'
-# Subsystems whose descriptions are the host program's, and the copied-function ones
-# whose own descriptions the copy-table review checks.
+# Subsystems whose entries are the host program's, and the copied-function ones whose
+# own entries the copy-table review checks.
 HOST = set(range(0, 10))
 SKIPPED = HOST | set(range(40, 57))
 FIXED_FAMILIES = {'kMain', 'kResident'}
 GUESSED_FAMILIES = {'kRoom', 'kBattleArea'}
-SKIPPED_RUN = 77  # the exit code of a run without descriptions (ctest's SKIP_RETURN_CODE)
+SKIPPED_RUN = 77  # the exit code of a run without texts (ctest's SKIP_RETURN_CODE)
 UNKNOWN_ROOM = -1  # a room named beside an address whose section no text gives
 # Words between a name and its address that tell data, or an overlay's load address.
 DATA_BEFORE = re.compile(r'\b(?:bytes?|table|records?|data|word|words|pointer|loaded|array|[suf](?:8|16|32|64)|'
@@ -224,7 +223,7 @@ def data_row(lines, at):
 
 def placements(text, rooms):
     """(name, address, the line that places it, the sections told beside the address) for
-    every placement of a description."""
+    every placement of a text."""
     out = []
     for line in text.splitlines():
         if line.lstrip().startswith('|'):
@@ -303,11 +302,11 @@ def scan(texts, root, symbols, slots, known_path):
     unmet, met = {}, set()
     for heading, text in all_blocks:
         m = re.match(r'\S+ (\d+)\.(\d+):', heading)
-        # The descriptions numbered 0.N tell the services of subsystem N that the others use.
+        # The entries numbered 0.N tell the services of subsystem N that the others use.
         if not m or (int(m[2]) if m[1] == '0' else int(m[1])) in (HOST if m[1] == '0' else SKIPPED):
             continue
-        # The description's own room ('Room `x490` is guest section 490') before the
-        # others it names.
+        # The entry's own room ('Room `x490` is guest section 490') before the others it
+        # names.
         part_sections = [int(x) for x in re.findall(r'\bis (?:guest )?section (\d{1,3})\b', text)] or \
             line_sections(text, rooms)
         for name, address, line, near in placements(text, rooms):
@@ -383,15 +382,15 @@ def main():
     places.add_argument('--slots', help='the functions the program registers (velt_section_check --slots FILE)')
     places.add_argument('--section-check', help='velt_section_check, run to list the functions it registers')
     parser.add_argument('--known', help='the list of known unbuilt placements (default: known_unbuilt.txt beside)')
-    parser.add_argument('texts', nargs='*', help='the descriptions of the game\'s code (Markdown files or folders of '
-                        'them; default: the folder COPY_TABLE_TEXTS names)')
+    parser.add_argument('texts', nargs='*', help='the texts that place functions (Markdown files or folders of them; '
+                        'default: the folder COPY_TABLE_TEXTS names)')
     args = parser.parse_args()
     paths = []
     for path in args.texts or ([os.environ['COPY_TABLE_TEXTS']] if os.environ.get('COPY_TABLE_TEXTS') else []):
         paths += sorted(os.path.join(path, n) for n in os.listdir(path) if n.endswith('.md')) \
             if os.path.isdir(path) else [path]
     if not paths:
-        print('text functions: no descriptions given (name them, or their folder in COPY_TABLE_TEXTS): skipped')
+        print('text functions: no texts given (name them, or their folder in COPY_TABLE_TEXTS): skipped')
         return SKIPPED_RUN
     known = args.known or os.path.join(os.path.dirname(os.path.abspath(__file__)), 'known_unbuilt.txt')
     with tempfile.TemporaryDirectory() as folder:

@@ -145,7 +145,7 @@ class TextFunctionsScanTest(unittest.TestCase):
         self.assertEqual(unexplained.returncode, 1)
         self.assertIn('why it is not built', unexplained.stderr)
 
-    def test_without_descriptions_the_scan_is_skipped(self):
+    def test_without_texts_the_scan_is_skipped(self):
         tree = Tree([])
         self.addCleanup(tree.folder.cleanup)
         environment = {k: v for k, v in os.environ.items() if k != 'COPY_TABLE_TEXTS'}

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the game's table of code sections (guest/common/data/code_sections.inc).
 
-Reads the written descriptions of the game's code given on the command line (Markdown
-text), collects every fact about a code section they state - its cartridge start, its
-size, its load address, its number among all sections of the image - and the facts
-that follow from a function's cartridge offset and guest address, checks that no two
-facts about one row disagree, and writes one row per section with the catalogue that
-binds the rest at start-up and where each fact was read.
+The table holds, per code section of the game, its cartridge start, its size, its load
+address and its number among all sections of the image, where each is known, with the
+catalogue that binds the rest at start-up and what in the game gives each fact (the code
+that loads the section, a function's place in it). This script reads the facts from the
+Markdown texts given on the command line, with the facts that follow from a function's
+cartridge offset and guest address and those it holds itself (STATED), checks that no
+two facts about one row disagree, and writes one row per section.
 
     python3 tools/section_table/make_code_sections.py --out guest/common/data/code_sections.inc TEXT...
 
@@ -47,14 +48,14 @@ FAMILIES = [
     (712, 731, 'kUnassigned', None, 'kNone'),
 ]
 
-# An effect overlay's load address is the one its text states, else the one the effect
-# catalogue names at start-up: an address computed from the effect's id is no fact (the
+# An effect overlay's load address is the one its row states where the input gives it,
+# else the one the effect catalogue names at start-up: an address computed from the effect's id is no fact (the
 # overlays of effects 0x77 to 0x86 lie 14 pages above it).
 
-# Facts the texts state in forms the general readers below do not take apart. Each
-# names the text that must be present in the input, so that a fact cannot outlive
-# its statement.
-#   (section, field, value, source, evidence)
+# Facts of the table in forms the general readers below do not take apart, each with
+# what gives it and the evidence the input must hold (a pattern), so that a fact kept
+# here cannot outlive its evidence.
+#   (section, field, value, what gives it, evidence)
 STATED = [
     (0, 'rom', 0x1000, 'main section row', r'main section starts at ROM 0x1000'),
     (0, 'size', 0x749B0, 'main section row', r'is 0x749B0 bytes long'),
@@ -87,7 +88,7 @@ STATED = [
      r'guest section 253, loaded at the move and item overlay address 0x802A1000, 0x15C0 bytes'),
     (13, 'address', 0x802B2000, 'section 13 entry points',
      r'Guest section 13 is a 240-byte code block at guest 0x802B2000'),
-    # The effect overlays the texts place without their section's number lie in the
+    # The effect overlays whose section's number the input does not give lie in the
     # catalogue's order of the effects with code: 0x01, 0x06, 0x07, 0x08, 0x09, then
     # 0x0a in section 32.
     (27, 'address', 0xE0002000, 'the radial burst overlay', r'Effect 0x01 \(overlay at guest 0xE0002000\)'),
@@ -293,7 +294,7 @@ def family_of(section):
 
 
 def add_family_facts(facts):
-    """The family's load address, for rows no text gives one."""
+    """The family's load address, for rows that have none of their own."""
     for first, last, family, address, catalogue in FAMILIES:
         for section in range(first, last + 1):
             if address is not None and not facts.values(section, 'address'):
@@ -324,8 +325,8 @@ def read_stated(facts, text):
 
 
 def describe(facts, section):
-    """The row's source text: for each fact, where it was read; facts read in the same
-    places share one entry."""
+    """The row's note of what gives each of its facts; facts given by the same share one
+    entry."""
     entries = []  # [(labels, sources)]
     for field, label in (('rom', 'start'), ('size', 'size'), ('address', 'address'), ('index', 'index')):
         sources = [s for s in facts.sources(section, field) if s != 'family']
@@ -370,7 +371,7 @@ def main():
 
     failed = False
     for section, field, evidence in missing:
-        print('stated fact not found in the texts: section %d %s (%s)' % (section, field, evidence))
+        print('section %d %s: the fact STATED holds has no evidence in the input (%s)' % (section, field, evidence))
         failed = True
     for (section, field), entries in sorted(facts.by_row.items()):
         if field == 'pair':
