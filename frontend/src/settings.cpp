@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -223,13 +224,29 @@ std::optional<json> parse_settings(const std::filesystem::path& file, std::strin
     why = std::filesystem::is_directory(status) ? "it is a folder, not a file" : "it is not a file";
     return std::nullopt;
   }
+  const auto too_large = [&](uintmax_t size) {
+    why = "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxSettingsFileBytes) +
+          " a settings file may hold";
+    return std::nullopt;
+  };
+  if (const uintmax_t size = std::filesystem::file_size(file, error); !error && size > kMaxSettingsFileBytes)
+    return too_large(size);
   std::ifstream stream(file, std::ios::binary);
   if (!stream.is_open()) {
     why = std::error_code(errno != 0 ? errno : EIO, std::generic_category()).message();
     return std::nullopt;
   }
+  // One byte past the bound tells a file that grew past it since its size was read.
+  std::string text(kMaxSettingsFileBytes + 1, '\0');
+  stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(stream.gcount()));
+  if (text.size() > kMaxSettingsFileBytes) {
+    const uintmax_t size = std::filesystem::file_size(file, error);
+    return too_large(error ? text.size() : size);
+  }
+  std::istringstream held(std::move(text));
   try {
-    return platform::json::read_first_bounded(stream);
+    return platform::json::read_first_bounded(held);
   } catch (const std::exception& exception) {
     why = exception.what();
     return std::nullopt;

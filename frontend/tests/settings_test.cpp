@@ -230,6 +230,58 @@ TEST(SettingsFile, AFileNestedTooDeeplyIsReadFromItsBackup) {
   });
 }
 
+// A settings file past the bound (valid JSON whose padding string fills it, or a sparse
+// file of 16 GiB whose first bytes are a settings object) is refused by its size before it
+// is read, as a file that does not parse is: the values in force stay, the message names
+// the file and its size, and the file is kept as it is by a save of the same values. One
+// at the bound still loads. Once such a file was read whole (807 MB for one of 256 MiB).
+TEST(SettingsFile, AFilePastTheSizeBoundIsRefusedAndKept) {
+  const std::string settings = R"({"audio": {"volumePercent": 90}, "pad": ")";
+  const auto padded = [&](uintmax_t size) { return settings + std::string(size - settings.size() - 2, 'a') + "\"}"; };
+  struct Case {
+    const char* name;
+    uintmax_t size;
+    bool sparse;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"at the bound", frontend::kMaxSettingsFileBytes, false, true},
+      {"one byte past it", frontend::kMaxSettingsFileBytes + 1, false, false},
+      {"sparse, 16 GiB", uintmax_t{16} << 30, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_CHILD_OK([&] {
+      platform::testing::TempFolder folder;
+      const auto path = folder.path() / "velt_settings.json";
+      {
+        std::ofstream file(path, std::ios::binary);
+        file << (c.sparse ? settings + "\"}" : padded(c.size));
+      }
+      if (c.sparse)
+        std::filesystem::resize_file(path, c.size);
+      ASSERT_EQ(std::filesystem::file_size(path), c.size);
+      ::testing::internal::CaptureStderr();
+      frontend::load_settings_file(path);
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      if (c.loads) {
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(audio().volume_percent, 90);
+        return;
+      }
+      EXPECT_EQ(err, "Could not load Velt settings: " + path.string() + ": it holds " + std::to_string(c.size) +
+                         " bytes, more than the 1048576 a settings file may hold; the settings keep their values\n");
+      EXPECT_EQ(audio(), AudioSettings{});
+      EXPECT_TRUE(frontend::save_settings_file(path));  // the same values: nothing written
+      EXPECT_EQ(std::filesystem::file_size(path), c.size);
+      if (!c.sparse) {
+        EXPECT_EQ(read_text(path), padded(c.size));
+      }
+      EXPECT_FALSE(std::filesystem::exists(folder.path() / "velt_settings.json.bak"));
+    });
+  }
+}
+
 TEST(SettingsFile, AFolderInPlaceOfTheFileIsReportedOnLoadAndSave) {
   const auto result = run_in_child([] {
     platform::testing::TempFolder folder;

@@ -30,6 +30,10 @@ std::mutex& settings_mutex();
 AudioSettings& audio_settings();
 InputSettings& input_settings();
 
+// Far past any settings file the program writes (some 2 KiB): a larger file is refused
+// as one that does not parse, before more of it than this is read.
+inline constexpr uintmax_t kMaxSettingsFileBytes = uintmax_t{1} << 20;
+
 std::filesystem::path settings_file_path();
 // Applies what the file holds; never fails outward (errors go to standard error).
 void load_settings();
