@@ -151,8 +151,8 @@ void draw_game_window() {
     run_menu_command(command);
 }
 
-// Takes a quit signal that came and the window's events; behind a box, all but the
-// input the box holds back.
+// Takes a quit signal that came and the window's events, behind a box all but the input
+// the box holds back; then carries out a quit that waited for a save's answer.
 void take_events(bool behind_box) {
   if (quit_signal_pending())
     quit_program();
@@ -161,6 +161,7 @@ void take_events(bool behind_box) {
     if (!behind_box || !held_back_by_box(event))
       handle_event(event);
   }
+  carry_out_quit();
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ int show_box(platform::BoxKind kind, const char* text) {
   return answered ? *result : -1;
 }
 
+// A box once the runtime has quit, which a further quit ends; false when a quit ended it
+// or came before it. A quit signal asks for an end without the player (the system's shut-down, say):
+// then the text is on standard error alone.
+bool box_after_quit(const std::string& text) {
+  if (quit_signal_pending())
+    return false;
+  return wait_modally_after_quit(
+      [text] { platform::show_message_box(platform::BoxKind::Error, kBoxTitle, text.c_str(), game_sdl_window()); });
+}
+
 }  // namespace
 
 int show_error_box(const char* text) { return show_box(platform::BoxKind::Error, text); }
@@ -60,13 +70,14 @@ bool show_quit_errors() {
   }
   if (text.empty())
     return false;
-  // A quit signal asks for an end without the player (the system's shut-down, say): the
-  // errors are on standard error.
-  if (!quit_signal_pending()) {
-    wait_modally_after_quit(
-        [text] { platform::show_message_box(platform::BoxKind::Error, kBoxTitle, text.c_str(), game_sdl_window()); });
-  }
+  box_after_quit(text);
   return true;
+}
+
+bool show_error_box_after_quit(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  return box_after_quit(text);
 }
 
 }  // namespace frontend

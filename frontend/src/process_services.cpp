@@ -1,7 +1,12 @@
 #include "frontend/process_services.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "frontend/message_boxes.h"
 #include "frontend/runtime_link.h"
@@ -21,11 +26,36 @@ int32_t thread_id(const uint8_t* record) {
   std::memcpy(&id, record + kThreadIdOffset, sizeof id);
   return id;
 }
+
+constexpr const char* kRestartFailed = "Tarvolo Velt could not restart itself.";
+
+std::string system_reason(const std::filesystem::path& path, int error) {
+  return path.string() + ": " + std::generic_category().message(error);
+}
+
+// Why the program file cannot be run again in `folder` now; empty when nothing shows it.
+std::string restart_obstacle(const std::filesystem::path& program, const std::filesystem::path& folder) {
+  struct stat file {};
+  if (stat(program.c_str(), &file) != 0)
+    return system_reason(program, errno);
+  if (!S_ISREG(file.st_mode))
+    return program.string() + ": not a file";
+  if (access(program.c_str(), X_OK) != 0)
+    return system_reason(program, errno);
+  if (access(folder.c_str(), X_OK) != 0)
+    return system_reason(folder, errno);
+  return {};
+}
 }  // namespace
 
 void restart_program() {
-  if (platform::program_file_path().empty()) {
+  const std::filesystem::path program = platform::program_file_path();
+  if (program.empty()) {
     show_error_box("Tarvolo Velt could not find its executable path to restart.");
+    return;
+  }
+  if (const std::string obstacle = restart_obstacle(program, program_folder()); !obstacle.empty()) {
+    show_error_box(std::string(kRestartFailed) + "\n" + obstacle);
     return;
   }
   restart_flag = true;
@@ -34,11 +64,18 @@ void restart_program() {
 
 bool restart_requested() { return restart_flag.load(); }
 
-void finish_restart() {
-  const std::string path = platform::program_file_path().string();
-  if (!path.empty())
-    platform::exec_replace({path}, program_folder());
-  show_error_box("Tarvolo Velt could not restart itself.");
+bool finish_restart() {
+  const std::filesystem::path program = platform::program_file_path();
+  const std::filesystem::path folder = program_folder();
+  std::string why = "its path is not known";
+  if (!program.empty()) {
+    platform::exec_replace({program.string()}, folder);
+    const int error = errno;
+    why = restart_obstacle(program, folder);
+    if (why.empty())
+      why = system_reason(program, error);
+  }
+  return show_error_box_after_quit(std::string(kRestartFailed) + "\n" + why);
 }
 
 std::string guest_thread_name(const uint8_t* record) {

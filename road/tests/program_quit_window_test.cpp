@@ -4,9 +4,12 @@
 // machine and while the renderer compiles a shader; a close request or a quit signal
 // with a save-state slot's message box up ends it and the box's process within that
 // time, and leaves no process of it to the system to reap; a quit signal during a
-// state's write ends it once the write is done; a restart that cannot start the program
-// again is shown in a box before the program ends with a failing status; Escape closes
-// an open pop-up. Each step waits for the windows' frames (or the kernel's view of the
+// state's write ends it once the write is done, and a quit right after a save state was
+// asked for ends it once the state is written or refused; a restart whose program file
+// is gone or cannot be run is refused in a box and the session goes on, and one that the
+// system refuses once the program has quit is shown in a box before the program ends,
+// with a failing status when the player answers it and with the quit's when quit
+// signals end it; Escape closes an open pop-up. Each step waits for the windows' frames (or the kernel's view of the
 // program's threads and processes, or the state's file) to show that the one before was
 // taken; the screenshots are kept in $VELT_SCREENSHOT_DIR when it is set.
 
@@ -14,6 +17,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -30,6 +34,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "frontend/frame_views_aid.h"
@@ -188,6 +193,16 @@ int own_processor() {
   return 0;
 }
 
+// The slot's file holds a whole state: its mark, and more than its guest memory's bytes.
+void expect_whole_state(const fs::path& slot_file) {
+  std::ifstream state(slot_file, std::ios::binary);
+  char magic[10] = {};
+  state.read(magic, sizeof magic);
+  EXPECT_EQ(std::string(magic, sizeof magic), std::string("QVVTSTATE", sizeof magic)) << slot_file;
+  std::error_code error;
+  EXPECT_GT(fs::file_size(slot_file, error), uint64_t{0x4000000}) << slot_file << ": the state was cut off";
+}
+
 // The program on the road's cartridge, on a display of the test's own, with the
 // renderer's data folder in a folder of the test's own.
 class ProgramQuitTest : public ::testing::Test {
@@ -205,9 +220,16 @@ class ProgramQuitTest : public ::testing::Test {
   // the game draws.
   void start_program(ShaderCache cache = ShaderCache::Shared, std::optional<int> processor = std::nullopt) {
     ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
-    const fs::path program = folder_.path() / "TarvoloVelt";
+    const fs::path program = program_file();
     const fs::path cartridge = frontend::testing::place_synthetic_program(program);
+    if (own_program_file_) {
+      // A file of the test's own, not a link to the build's: the test changes its mode.
+      fs::remove(program);
+      fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const auto& [name, value] : environment_)
+      setenv(name.c_str(), value.c_str(), 1);
     setenv(frontend::kFrameViewsVariable, frames_.file().c_str(), 1);
     frontend::testing::xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
     std::string command = "XDG_DATA_HOME=\"$3\" exec \"$0\" \"$1\" 2>\"$2\" >/dev/null";
@@ -222,6 +244,8 @@ class ProgramQuitTest : public ::testing::Test {
                                     (folder_.path() / "data").string(), (folder_.path() / "shader_cache").string()}));
     }
     unsetenv(frontend::kFrameViewsVariable);
+    for (const auto& [name, value] : environment_)
+      unsetenv(name.c_str());
     group_ = child_->pid();
     game_ = session::wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << log();
@@ -238,9 +262,10 @@ class ProgramQuitTest : public ::testing::Test {
   }
 
   // Chooses slot `slot` in the File menu's submenu `submenu`, which a click on its entry
-  // at `entry_y` opens. The slot's click alone: the command puts up a message box, which
-  // the caller waits for.
-  bool choose_slot(int entry_y, const std::string& submenu, int slot) {
+  // at `entry_y` opens. The slot's click alone (the command puts up a message box, which
+  // the caller waits for), or until a frame took it when `until_taken`: the command then
+  // runs on from that frame.
+  bool choose_slot(int entry_y, const std::string& submenu, int slot, bool until_taken = false) {
     return frames_.click(game_, kFileMenuX, session::kMenuBarY) && frames_.wait_popup(game_, true) &&
            frames_.click(game_, kFileEntryX, entry_y) &&
            frames_.wait(game_.title, "the submenu " + submenu,
@@ -251,7 +276,26 @@ class ProgramQuitTest : public ::testing::Test {
                           }
                           return false;
                         }) &&
-           frames_.press(game_, kSlotX, entry_y + (slot - 1) * kMenuRow);
+           (until_taken ? frames_.click(game_, kSlotX, entry_y + (slot - 1) * kMenuRow)
+                        : frames_.press(game_, kSlotX, entry_y + (slot - 1) * kMenuRow));
+  }
+
+  // Chooses Restart Game in the File menu.
+  bool choose_restart() { return frames_.choose_in_menu(game_, kFileMenuX, session::kFirstEntryY); }
+
+  // Answers the message box `box` as the player would, with Return.
+  static void answer_box(const std::string& box) {
+    session::xdotool("windowfocus --sync " + box);
+    session::xdotool("key Return");
+  }
+
+  // The game's steps so far, as its frame view shows them.
+  uint64_t steps() const {
+    platform::gui::FrameView view;
+    if (!platform::testing::read_frame_view(frames_.file(), frontend::kGameStepsView, view))
+      return 0;
+    const std::string shown = view.value("steps");
+    return shown.empty() ? 0 : std::stoull(shown);
   }
 
   // The window of the message box that is up, once the server shows it; empty until then.
@@ -319,10 +363,11 @@ class ProgramQuitTest : public ::testing::Test {
     return seconds_to_end_after(Clock::now());
   }
 
-  // Sends the program SIGTERM, as the system asks a program to quit, and waits as
+  // Sends the program `signal` (SIGTERM, as the system asks a program to quit; SIGHUP, as
+  // the terminal it was started from closes), and waits as
   // seconds_to_end_after_close_request does.
-  std::optional<double> seconds_to_end_after_quit_signal() {
-    child_->send(SIGTERM);
+  std::optional<double> seconds_to_end_after_quit_signal(int signal = SIGTERM) {
+    child_->send(signal);
     return seconds_to_end_after(Clock::now());
   }
 
@@ -367,6 +412,12 @@ class ProgramQuitTest : public ::testing::Test {
 
   std::string log() const { return frontend::testing::read_file(log_); }
 
+  fs::path program_file() const { return folder_.path() / "TarvoloVelt"; }
+
+  // Set before start_program: the program file a copy of the test's own, and variables
+  // the program's environment has besides the test's.
+  bool own_program_file_ = false;
+  std::vector<std::pair<std::string, std::string>> environment_;
   platform::testing::TempFolder folder_;
   platform::testing::TempFolder shots_;
   platform::testing::XvfbServer display_{kScreenWidth, kScreenHeight};
@@ -411,8 +462,16 @@ INSTANTIATE_TEST_SUITE_P(ProgramWindow, CloseRequestTest,
                                                    &ProgramQuitTest::file_menu_after_audio_options}),
                          [](const ::testing::TestParamInfo<OpenRow>& param) { return std::string(param.param.name); });
 
-// A save-state slot's message box up, and how the program is then asked to quit.
-enum class Quit { CloseRequest, Signal };
+// A save-state slot's message box up, and how the program is then asked to quit: the
+// window manager's close request, SIGTERM, or SIGHUP (the terminal it was started from
+// closed).
+enum class Quit { CloseRequest, Signal, Hangup };
+const char* quit_name(Quit quit) {
+  return quit == Quit::CloseRequest ? "CloseRequest" : quit == Quit::Signal ? "Signal" : "Hangup";
+}
+void PrintTo(Quit quit, std::ostream* os) { *os << quit_name(quit); }
+// The signal of a quit by a signal.
+int signal_of(Quit quit) { return quit == Quit::Hangup ? SIGHUP : SIGTERM; }
 struct BoxRow {
   const char* name;
   int entry_y;          // the File menu's entry of the slots' submenu
@@ -428,7 +487,9 @@ class BoxQuitTest : public ProgramQuitTest, public ::testing::WithParamInterface
 // A quit with a message box up ends the program and the box's process (SDL shows a box
 // in a process of its own) within the quit's time. Once a box held the main thread
 // until it was answered: a close request went untaken, and a quit signal ended the
-// program but left the box on the screen in an orphaned process.
+// program but left the box on the screen in an orphaned process. SIGHUP once ended the
+// program by the signal at once, past the quit and its last save flush, and left the
+// box's process to the system to reap.
 TEST_P(BoxQuitTest, AQuitWithASlotsBoxUpEndsTheProgramAndTheBoxWithinTheQuitsTime) {
   const BoxRow& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(start_program());
@@ -437,42 +498,189 @@ TEST_P(BoxQuitTest, AQuitWithASlotsBoxUpEndsTheProgramAndTheBoxWithinTheQuitsTim
   ASSERT_FALSE(wait_for_box(1).empty()) << "no box with its process:\n" << log();
   shot("box");
   EXPECT_NE(log().find(std::string(row.text) + "\n"), std::string::npos) << log();
-  const std::optional<double> seconds =
-      row.quit == Quit::CloseRequest ? seconds_to_end_after_close_request() : seconds_to_end_after_quit_signal();
+  const std::optional<double> seconds = row.quit == Quit::CloseRequest
+                                            ? seconds_to_end_after_close_request()
+                                            : seconds_to_end_after_quit_signal(signal_of(row.quit));
   ASSERT_TRUE(seconds.has_value()) << "the program or its box did not end after the quit:\n" << log();
   EXPECT_LE(*seconds, kQuitSeconds) << "the program and its box ended " << *seconds << " s after the quit";
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgramWindow, BoxQuitTest,
-                         ::testing::Values(BoxRow{"SavedSlotThenCloseRequest", kSaveStateY, "Save State...", 1,
-                                                  "Saved state slot 1.", Quit::CloseRequest},
-                                           BoxRow{"SavedSlotThenSignal", kSaveStateY, "Save State...", 1,
-                                                  "Saved state slot 1.", Quit::Signal},
-                                           BoxRow{"RefusedLoadThenCloseRequest", kLoadStateY, "Load State...", 4,
-                                                  "Could not load state slot 4: Could not read that save-state slot.",
-                                                  Quit::CloseRequest}),
-                         [](const ::testing::TestParamInfo<BoxRow>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ProgramWindow, BoxQuitTest,
+    ::testing::Values(
+        BoxRow{"SavedSlotThenCloseRequest", kSaveStateY, "Save State...", 1, "Saved state slot 1.", Quit::CloseRequest},
+        BoxRow{"SavedSlotThenSignal", kSaveStateY, "Save State...", 1, "Saved state slot 1.", Quit::Signal},
+        BoxRow{"SavedSlotThenHangup", kSaveStateY, "Save State...", 1, "Saved state slot 1.", Quit::Hangup},
+        BoxRow{"RefusedLoadThenCloseRequest", kLoadStateY, "Load State...", 4,
+               "Could not load state slot 4: Could not read that save-state slot.", Quit::CloseRequest}),
+    [](const ::testing::TestParamInfo<BoxRow>& param) { return std::string(param.param.name); });
 
-// Restart Game once the program's file is gone (moved or deleted while the program ran)
-// cannot start the program again: the program says so in a box on its window once its
-// quit is over, runs on until the player answers it, and then ends with a failing status.
-// Once the words went to standard error alone (a quitting program puts up no boxes) and
-// the program ended with status 0.
-TEST_F(ProgramQuitTest, ARestartWithTheProgramsFileGoneIsShownAndTheProgramEndsWithAFailure) {
+// What stands in the way of a restart, made while the program runs.
+struct RefusedRestartRow {
+  const char* name;
+  bool own_program_file;                      // the change needs a program file of the test's own
+  void (*obstruct)(const fs::path& program);  // makes it
+  const char* reason;                         // what the box says after the program file's path
+};
+void PrintTo(const RefusedRestartRow& row, std::ostream* os) { *os << row.name; }
+
+class RefusedRestartTest : public ProgramQuitTest, public ::testing::WithParamInterface<RefusedRestartRow> {};
+
+// Restart Game with the program's file gone (moved or deleted while the program ran) or
+// no longer one it may run: the program says so in a box on its window and the session
+// goes on, in the same window, its game taking its steps once the box is answered, until
+// a close request quits it as ever. Once the program quit first and showed its box after
+// the game had ended, then ended with a failing status.
+TEST_P(RefusedRestartTest, ARestartThatCannotRunIsRefusedAndTheSessionGoesOn) {
+  const RefusedRestartRow& row = GetParam();
+  own_program_file_ = row.own_program_file;
   ASSERT_NO_FATAL_FAILURE(start_program());
   ASSERT_NO_FATAL_FAILURE(show_menu_bar());
-  ASSERT_TRUE(fs::remove(folder_.path() / "TarvoloVelt"));
-  ASSERT_TRUE(frames_.choose_in_menu(game_, kFileMenuX, session::kFirstEntryY)) << "no Restart Game:\n" << log();
+  row.obstruct(program_file());
+  ASSERT_TRUE(choose_restart()) << "no Restart Game:\n" << log();
   const std::string box = wait_for_box(1);
   ASSERT_FALSE(box.empty()) << "no box with its process:\n" << log();
   shot("box");
-  EXPECT_NE(log().find("Tarvolo Velt could not restart itself.\n"), std::string::npos) << log();
-  EXPECT_FALSE(child_->ended()) << "the program ended with its box up:\n" << log();
-  session::xdotool("windowfocus --sync " + box);
-  session::xdotool("key Return");
+  EXPECT_NE(log().find("Tarvolo Velt could not restart itself.\n" + program_file().string() + row.reason + "\n"),
+            std::string::npos)
+      << log();
+  answer_box(box);
   ASSERT_TRUE(frames_.wait_boxes_answered(1)) << log();
-  EXPECT_TRUE(seconds_to_end_after(Clock::now(), 1).has_value()) << "the program did not end as it should:\n" << log();
+  const uint64_t answered_at = steps();
+  EXPECT_TRUE(frontend::testing::eventually([&] { return steps() >= answered_at + 10 || child_->ended(); }));
+  ASSERT_FALSE(child_->ended()) << "the session ended:\n" << log();
+  EXPECT_EQ(session::find_window("Tarvolo Velt").id, game_.id) << "the program started again";
+  const std::optional<double> seconds = seconds_to_end_after_close_request();
+  ASSERT_TRUE(seconds.has_value()) << "the program did not end after the close request:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the close request";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramWindow, RefusedRestartTest,
+    ::testing::Values(RefusedRestartRow{"ProgramFileGone", false, [](const fs::path& p) { fs::remove(p); },
+                                        " (deleted): No such file or directory"},
+                      RefusedRestartRow{"ProgramFileNotRunnable", true,
+                                        [](const fs::path& p) {
+                                          fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write |
+                                                                 fs::perms::group_read | fs::perms::others_read);
+                                        },
+                                        ": Permission denied"}),
+    [](const ::testing::TestParamInfo<RefusedRestartRow>& param) { return std::string(param.param.name); });
+
+// How the box of a restart the system refused after the quit is ended, and the status the
+// program then ends with.
+enum class BoxEnd { Answered, TwoSignalsAtOnce, SecondSignalOnceTheBoxIsGone };
+struct FailedRestartRow {
+  const char* name;
+  BoxEnd end;
+  int status;
+};
+void PrintTo(const FailedRestartRow& row, std::ostream* os) { *os << row.name; }
+
+class FailedRestartTest : public ProgramQuitTest, public ::testing::WithParamInterface<FailedRestartRow> {
+ protected:
+  // The system refuses a new instance whose arguments and environment pass a quarter of
+  // the process's stack limit (and 128 KiB): the program starts with a large environment
+  // and has its limit lowered as it runs, which no look at its file or folder shows.
+  static constexpr size_t kVariables = 8, kVariableBytes = 100 << 10;
+  static constexpr rlim_t kLoweredStackLimit = 2 << 20;
+};
+
+// Restart Game that passes the look at the program's file and folder but that the system
+// refuses once the program has quit: the program says so in a box on its window and ends
+// when the box is answered, with a failing status, or when quit signals end the box, as a
+// quit by a signal ends (two of them at once, or the second once the box is gone: the
+// second does not cut the end short), within the quit's time and with the box's process
+// ended and reaped. Once two signals ended the program at once, by the second, with 143.
+TEST_P(FailedRestartTest, ARestartTheSystemRefusesIsShownUntilTheBoxIsAnsweredOrAQuitEndsIt) {
+  const FailedRestartRow& row = GetParam();
+  rlimit stack{};
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &stack), 0);
+  ASSERT_TRUE(stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur >= 4 * kVariables * kVariableBytes)
+      << "the program could not start with the environment under this stack limit";
+  for (size_t i = 0; i < kVariables; ++i)
+    environment_.emplace_back("VELT_TEST_PADDING_" + std::to_string(i), std::string(kVariableBytes, 'p'));
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  const rlimit lowered{kLoweredStackLimit, stack.rlim_max};
+  ASSERT_EQ(prlimit(child_->pid(), RLIMIT_STACK, &lowered, nullptr), 0);
+  ASSERT_TRUE(choose_restart()) << "no Restart Game:\n" << log();
+  const std::string box = wait_for_box(1);
+  ASSERT_FALSE(box.empty()) << "no box with its process:\n" << log();
+  shot("box");
+  EXPECT_NE(
+      log().find("Tarvolo Velt could not restart itself.\n" + program_file().string() + ": Argument list too long\n"),
+      std::string::npos)
+      << log();
+  EXPECT_FALSE(child_->ended()) << "the program ended with its box up:\n" << log();
+  const Clock::time_point asked = Clock::now();
+  switch (row.end) {
+    case BoxEnd::Answered:
+      answer_box(box);
+      break;
+    case BoxEnd::TwoSignalsAtOnce:
+      child_->send(SIGTERM);
+      child_->send(SIGTERM);
+      break;
+    case BoxEnd::SecondSignalOnceTheBoxIsGone:
+      child_->send(SIGTERM);
+      ASSERT_TRUE(frontend::testing::eventually([&] { return shown_box().empty() || child_->ended(); })) << log();
+      child_->send(SIGTERM);
+      break;
+  }
+  const std::optional<double> seconds = seconds_to_end_after(asked, row.status);
+  ASSERT_TRUE(seconds.has_value()) << "the program did not end as it should:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the box's end was asked for";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramWindow, FailedRestartTest,
+    ::testing::Values(FailedRestartRow{"Answered", BoxEnd::Answered, 1},
+                      FailedRestartRow{"TwoSignalsAtOnce", BoxEnd::TwoSignalsAtOnce, 0},
+                      FailedRestartRow{"SecondSignalOnceTheBoxIsGone", BoxEnd::SecondSignalOnceTheBoxIsGone, 0}),
+    [](const ::testing::TestParamInfo<FailedRestartRow>& param) { return std::string(param.param.name); });
+
+class SaveThenQuitTest : public ProgramQuitTest, public ::testing::WithParamInterface<Quit> {};
+
+// A quit right after Save State (once the frame that took the slot's click is drawn, the
+// save waiting for the game's next frame) ends the program once the state is written, or
+// once it is refused, with its box when the player quit (a signal's end puts it on
+// standard error alone), within the quit's time: the slot holds the whole state and the
+// program says so, or it says why not. Once the quit ended the wait for the frame, the
+// runtime quit before the frame came, and the save was dropped without a word.
+TEST_P(SaveThenQuitTest, AQuitRightAfterASaveEndsTheProgramOnceTheStateIsWrittenOrRefused) {
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  const fs::path slot_file = folder_.path() / "user" / "states" / "slot1.qvvtstate";
+  ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", 1, true)) << log();
+  const Clock::time_point asked = Clock::now();
+  if (GetParam() == Quit::CloseRequest)
+    ASSERT_TRUE(platform::testing::send_close_request(game_.id));
+  else
+    child_->send(signal_of(GetParam()));
+  // The end, or the refusal's box after the quit.
+  std::string box;
+  ASSERT_TRUE(frontend::testing::eventually([&] { return child_->ended() || !(box = shown_box()).empty(); })) << log();
+  const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
+  EXPECT_LE(seconds, kQuitSeconds) << "the program took " << seconds << " s to end or to show its box";
+  const bool refused = log().find("Could not save state slot 1: ") != std::string::npos;
+  if (!box.empty()) {
+    EXPECT_TRUE(refused) << "a box for no refusal:\n" << log();
+    answer_box(box);
+  }
+  EXPECT_TRUE(seconds_to_end_after(asked, refused ? 1 : 0).has_value()) << log();
+  if (refused) {
+    EXPECT_FALSE(fs::exists(slot_file));
+    return;
+  }
+  EXPECT_NE(log().find("Saved state slot 1.\n"), std::string::npos) << "the save went without a word:\n" << log();
+  expect_whole_state(slot_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramWindow, SaveThenQuitTest, ::testing::Values(Quit::CloseRequest, Quit::Signal),
+                         [](const ::testing::TestParamInfo<Quit>& param) {
+                           return std::string(quit_name(param.param));
+                         });
 
 // A quit signal while a state is being written ends the program once the write is done,
 // within the quit's time after the later of the two, and the slot holds the whole state:
@@ -518,12 +726,7 @@ TEST_F(ProgramQuitTest, AQuitSignalDuringAStatesWriteEndsTheProgramOnceTheStateI
   ASSERT_TRUE(seconds.has_value()) << "the program did not end after the quit signal:\n" << log();
   EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the signal and the write";
   EXPECT_FALSE(fs::exists(temporary));
-  std::ifstream state(slot_file, std::ios::binary);
-  char magic[10] = {};
-  state.read(magic, sizeof magic);
-  EXPECT_EQ(std::string(magic, sizeof magic), std::string("QVVTSTATE", sizeof magic)) << slot_file;
-  std::error_code error;
-  EXPECT_GT(fs::file_size(slot_file, error), uint64_t{0x4000000}) << slot_file << ": the state was cut off";
+  expect_whole_state(slot_file);
 }
 
 // A pop-up Escape closes, where it shows in its window (in the window's coordinates),

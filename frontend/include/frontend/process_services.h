@@ -7,14 +7,19 @@
 
 namespace frontend {
 
-// The Restart menu entry: asks the runtime to quit; once the runtime has quit,
+// The Restart menu entry. What can be known before the program quits is looked at
+// first: without a path of its own, with its program file gone or not one it may run, or
+// with its folder not one it may enter, the program says so in a box and the session
+// goes on. Otherwise it asks the runtime to quit; once the runtime has quit,
 // `finish_restart` replaces the process with a new instance of the program.
 void restart_program();
 bool restart_requested();
 // Runs the program file again in its own folder with no arguments. Returns only when
-// that failed (the program file moved or deleted while it ran), after reporting it as an
-// error of the quit: the program then ends with a failing status once it has shown it.
-void finish_restart();
+// that failed after the look (the file went meanwhile, or the system refused the new
+// instance), once it has shown so in a box: true when the player answered the box (the
+// program then ends with a failing status), false when a quit ended it or came before it
+// (the program then ends as that quit does).
+bool finish_restart();
 
 // "QV " and the guest thread's id; the id is 0 without a record.
 std::string guest_thread_name(const uint8_t* record);

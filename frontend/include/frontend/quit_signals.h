@@ -1,12 +1,15 @@
 #pragma once
 
-// SIGTERM and SIGINT end the program at any point. While the game window's events are
-// pumped (a message box the main thread waits for included) the signal is a quit
-// request like the window's close button, so the runtime ends as it does for the
-// player (saves and a state being written finished); anywhere else (the ROM gate, the
-// start-up), and at a second signal, the process ends at once with status 128 + the
-// signal's number, its files as they were: every file the program keeps is replaced
-// whole, never written in place.
+// SIGTERM, SIGINT and SIGHUP (the terminal the program was started from closed) end the
+// program at any point. While the game window's events are pumped (a message box the
+// main thread waits for included) the signal is a quit request like the window's close
+// button, so the runtime ends as it does for the player (saves and a state being
+// written finished); anywhere else (the ROM gate, the start-up), and at a second signal
+// while the runtime quits, the process ends at once with status 128 + the signal's
+// number, its files as they were: every file the program keeps is replaced whole, never
+// written in place. Once the quit's work is done, a signal only ends the box the
+// program's end shows, and a second one no longer cuts that end short: the end, bounded
+// by then, still ends the boxes' processes.
 
 namespace frontend {
 
@@ -17,5 +20,8 @@ void set_quit_signals_pumped(bool pumped);
 bool quit_signals_pumped();
 // A signal arrived while the pump ran: the pump asks the runtime to quit.
 bool quit_signal_pending();
+// The quit's work is done (frontend/program_end.h): from now on further signals are
+// taken as the first one was, never as an end at once.
+void set_quit_signals_ending();
 
 }  // namespace frontend
