@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/frame_view_file.h"
+#include "recomp/save_state.h"
 
 namespace frontend {
 
@@ -31,13 +32,15 @@ void show_pad_read(uint16_t buttons) {
   platform::gui::report_view({.window = kGamePadView, .shown = {{"buttons", text}}});
 }
 
-void show_game_step(uint64_t loaded_states) {
+void show_game_step() {
   if (!platform::gui::frames_observed())
     return;
   const uint64_t steps = steps_done.fetch_add(1) + 1;
-  platform::gui::report_view(
-      {.window = kGameStepsView,
-       .shown = {{"steps", std::to_string(steps)}, {"loaded states", std::to_string(loaded_states)}}});
+  platform::gui::report_view({.window = kGameStepsView,
+                              .shown = {{"steps", std::to_string(steps)},
+                                        {"loaded states", std::to_string(recomp::loaded_state_count())},
+                                        {"saved states", std::to_string(recomp::saved_state_count())},
+                                        {"state frames", std::to_string(recomp::last_state_wait().frames)}}});
 }
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 #include "frontend/runtime_callbacks.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -21,9 +22,9 @@ std::atomic<recomp_func_t*> replaced_frame_step{nullptr};
 // end on.
 std::mutex state_work;
 
-// The player saw the load queued: a load withdrawn is told in a box of its own, from a
-// thread of its own, so that the game's frames go on while it is up.
-void show_withdrawn_load(const std::string& message) {
+// The player saw the load queued: a load refused at its frame is told in a box of its
+// own, from a thread of its own, so that the game's frames go on while it is up.
+void show_refused_load(const std::string& message) {
   platform::start_thread([message] { show_error_box(message); }).detach();
 }
 }  // namespace
@@ -47,12 +48,16 @@ void create_render_context(std::unique_ptr<zuvududezi::renderer::RendererContext
 void install_save_state_hook(uint8_t*, recomp_context*) {
   replaced_frame_step.store(get_function(static_cast<int32_t>(kFrameStepAddress)));
   recomp::overlays::replace_function(kFrameStepAddress, save_state_hook);
-  // A state is saved and restored only where the guest's threads and the host agree
-  // with it, and the run queue follows the restored records.
-  recomp::set_state_services({.save_blocker = zuvududezi::host_busy_reason,
-                              .load_blocker = zuvududezi::restore_mismatch,
-                              .adopt = zuvududezi::adopt_restored_threads,
-                              .load_withdrawn = show_withdrawn_load});
+  // A state is taken at a moment the OS services bring the guest and the host to, where
+  // they agree with it; a restored one's run queue follows its records.
+  recomp::set_state_services(
+      {.settle = [](uint8_t* rdram) {
+         return zuvududezi::settle_for_state(rdram, std::chrono::steady_clock::now() + zuvududezi::kLongestSettle);
+       },
+       .resume = zuvududezi::resume_after_state,
+       .load_blocker = zuvududezi::restore_mismatch,
+       .adopt = zuvududezi::adopt_restored_threads,
+       .load_refused = show_refused_load});
 }
 
 void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
@@ -62,7 +67,7 @@ void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
   }
   if (recomp_func_t* step = replaced_frame_step.load())
     step(rdram, ctx);
-  show_game_step(recomp::loaded_state_count());
+  show_game_step();
 }
 
 void finish_state_work() {

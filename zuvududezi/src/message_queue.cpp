@@ -1,8 +1,10 @@
 #include "zuvududezi/message_queue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "fatal.h"
 #include "wait_queue.h"
@@ -27,6 +29,21 @@ uint64_t delivered_count = 0;
 uint32_t host_work = 0;
 bool turn_holder_waits = false;
 uint64_t caught_up_to = 0;
+
+// The clocks' messages kept back while a state is taken, and whether the end of host
+// work wakes the turn holder settling for it (a record for no queue, which wakes a
+// waiter and delivers nothing).
+thread_local bool clock_thread = false;
+std::mutex clock_mutex;
+bool clocks_held = false;
+std::vector<QueuedMessage> held_messages;
+std::atomic<bool> work_end_wakes{false};
+constexpr QueuedMessage kWakeOnly{0, 0, false};
+
+void enqueue_posted(const QueuedMessage& record) {
+  host_messages.enqueue(record);
+  posted_count.fetch_add(1);
+}
 
 // With pace_mutex held.
 void note_if_caught_up() {
@@ -105,6 +122,8 @@ bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool 
 }
 
 void deliver(uint8_t* rdram, const QueuedMessage& record) {
+  if (record.queue == kWakeOnly.queue)
+    return;
   queue_store_message(rdram, record.queue, record.message, record.jam, false);
   std::lock_guard lock(pace_mutex);
   delivered_count++;
@@ -162,8 +181,18 @@ bool guest_queue_full(uint8_t* rdram, uint32_t queue) {
 }
 
 void post_host_message(uint32_t queue, uint32_t message, bool jam) {
-  host_messages.enqueue(QueuedMessage{queue, message, jam});
-  posted_count.fetch_add(1);
+  const QueuedMessage record{queue, message, jam};
+  if (!clock_thread) {
+    enqueue_posted(record);
+    return;
+  }
+  // Posted under the lock, so that no clock's message is posted once the hold began.
+  std::lock_guard lock(clock_mutex);
+  if (clocks_held) {
+    held_messages.push_back(record);
+    return;
+  }
+  enqueue_posted(record);
 }
 
 void deliver_host_messages(uint8_t* rdram) {
@@ -202,9 +231,13 @@ void begin_host_work() {
 }
 
 void end_host_work() {
-  std::lock_guard lock(pace_mutex);
-  host_work--;
-  note_if_caught_up();
+  {
+    std::lock_guard lock(pace_mutex);
+    host_work--;
+    note_if_caught_up();
+  }
+  if (work_end_wakes.load())
+    host_messages.enqueue(kWakeOnly);
 }
 
 bool host_settled() {
@@ -215,6 +248,49 @@ bool host_settled() {
 bool wait_guest_caught_up(uint64_t count, SteadyTime deadline) {
   std::unique_lock lock(pace_mutex);
   return caught_up_changed.wait_until(lock, deadline, [&] { return caught_up_to >= count; });
+}
+
+void mark_clock_thread() { clock_thread = true; }
+
+void hold_clock_messages() {
+  std::lock_guard lock(clock_mutex);
+  clocks_held = true;
+  work_end_wakes.store(true);
+}
+
+void release_clock_messages(bool drop) {
+  std::lock_guard lock(clock_mutex);
+  clocks_held = false;
+  work_end_wakes.store(false);
+  std::vector<QueuedMessage> posted;
+  for (const QueuedMessage& record : held_messages) {
+    const auto same = [&](const QueuedMessage& other) {
+      return other.queue == record.queue && other.message == record.message && other.jam == record.jam;
+    };
+    if (!drop && std::none_of(posted.begin(), posted.end(), same))
+      posted.push_back(record);
+  }
+  held_messages.clear();
+  for (const QueuedMessage& record : posted)
+    enqueue_posted(record);
+}
+
+bool settle_host_work(uint8_t* rdram, SteadyTime deadline) {
+  for (;;) {
+    deliver_host_messages(rdram);
+    preempt_check(rdram);
+    if (host_settled())
+      return true;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      return false;
+    QueuedMessage record;
+    set_waiting(true);
+    const bool got = host_messages.wait_dequeue_timed(record, left.count());
+    set_waiting(false);
+    if (got)
+      deliver(rdram, record);
+  }
 }
 
 }  // namespace zuvududezi

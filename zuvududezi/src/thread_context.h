@@ -39,9 +39,11 @@ struct LiveThread {
   uint64_t handle;
 };
 std::vector<LiveThread> live_threads(uint8_t* rdram);
+// Every record a thread was created at in this run, live or ended, in creation order.
+std::vector<uint32_t> created_thread_records(uint8_t* rdram);
 
 // The context a thread record holds; null when the thread has ended. A value that is
-// no live context ends the process naming the record.
+// no live context, or another record's, ends the process naming the record.
 KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread);
 // The running guest thread's own context; null on host threads that carry no guest thread.
 KelvThreadContext* own_context();

@@ -43,6 +43,8 @@ std::atomic<uint32_t> parked_threads{0};
 // the same sequence of creations hands out the same handles.
 std::mutex live_mutex;
 std::vector<KelvThreadContext*> live_contexts;
+// The records threads were created at, with the guest memory they live in.
+std::vector<std::pair<uint8_t*, uint32_t>> created_records;
 
 // Set once the first guest thread has started the Guest Processor.
 std::atomic<bool> processor_started{false};
@@ -147,6 +149,10 @@ KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread) {
     ZUVU_FAIL("Thread record 0x%08X holds 0x%016llX, which is no guest thread's host context", thread,
               static_cast<unsigned long long>(word));
   }
+  if (context->thread != thread) {
+    ZUVU_FAIL("Thread record 0x%08X holds 0x%016llX, the host context of thread record 0x%08X", thread,
+              static_cast<unsigned long long>(word), context->thread);
+  }
   return context;
 }
 
@@ -158,6 +164,16 @@ std::vector<LiveThread> live_threads(uint8_t* rdram) {
       threads.push_back({context->thread, context->handle});
   }
   return threads;
+}
+
+std::vector<uint32_t> created_thread_records(uint8_t* rdram) {
+  std::vector<uint32_t> records;
+  std::lock_guard lock(live_mutex);
+  for (const auto& [memory, thread] : created_records) {
+    if (memory == rdram)
+      records.push_back(thread);
+  }
+  return records;
 }
 
 KelvThreadContext* own_context() { return carried_context; }
@@ -198,6 +214,8 @@ void guest_thread_create(uint8_t* rdram, uint32_t thread, int32_t id, uint32_t e
       slot = live_contexts.insert(slot, nullptr);
     *slot = context;
     context->handle = static_cast<uint64_t>(slot - live_contexts.begin()) + 1;
+    if (std::find(created_records.begin(), created_records.end(), std::pair{rdram, thread}) == created_records.end())
+      created_records.emplace_back(rdram, thread);
   }
   record.context() = context_word(context);
 }

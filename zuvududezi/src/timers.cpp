@@ -31,6 +31,7 @@ class RealTimerSource : public TimerScheduler::Source {
 void timer_thread_body(uint8_t* rdram) {
   set_host_thread_name("Timer Thread");
   set_host_thread_priority(3);
+  mark_clock_thread();
   TimerScheduler scheduler(rdram);
   RealTimerSource source;
   for (;;)

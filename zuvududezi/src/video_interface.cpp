@@ -70,6 +70,7 @@ std::chrono::nanoseconds console_held(SteadyTime host) {
 void vi_thread_body(uint8_t* rdram) {
   set_host_thread_name("VI Thread");
   set_host_thread_priority(4);
+  mark_clock_thread();
   const bool raised = retrace_rate() != kDefaultRetraceRate;
   while (!exit_requested()) {
     const SteadyTime now = std::chrono::steady_clock::now();

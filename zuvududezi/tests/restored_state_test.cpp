@@ -2,8 +2,10 @@
 // each guest thread's fiber, stopped where it waits, the run queue's head, and the work
 // and messages the host has under way for the guest.
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "os_fixture.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/restored_state.h"
+#include "zuvududezi/scheduler.h"
 #include "zuvududezi/threads.h"
 #include "zuvududezi/video_interface.h"
 
@@ -125,6 +128,143 @@ TEST(RestoredState, TheRunQueueIsTheOneTheRestoredRecordsLink) {
     s.expect_log(Log{"A waits", "D", "C"});
     EXPECT_EQ(mismatch, "");
     EXPECT_EQ(vi_next_framebuffer(), 0u) << "the screen's buffers let go";
+  });
+}
+
+// A thread the state has that does not run now has no fiber to take a message: B,
+// created and waiting on queue 0 when the state was taken, is destroyed, and C takes
+// its handle at another record; D, never created in this run, waits behind B in the
+// state's list. Each is named; a list that leaves the state's memory is too.
+TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t b = thread_record(1), c = thread_record(2), d = thread_record(3);
+    std::string with_b, with_d, with_a_bad_link, b_gone, handle_taken;
+    const uint32_t waits = add_entry([&](uint8_t* r, uint32_t) { guest_queue_receive(r, queue_record(0), 0, kBlock); });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 4);
+      guest_thread_create(r, b, 2, waits, 0, stack_top(1), 20);
+      guest_thread_start(r, b);
+      std::vector<uint8_t> image = image_of(r);
+      with_b = restore_mismatch(r, image.data());
+      // D behind B in the state's list, its record holding a handle no thread has here.
+      GuestThreadRecord(image.data(), b).next() = d;
+      const GuestThreadRecord saved_d(image.data(), d);
+      saved_d.next() = 0;
+      saved_d.started() = 1;
+      saved_d.queue() = queue_record(0);
+      saved_d.context() = 9;
+      with_d = restore_mismatch(r, image.data());
+      GuestThreadRecord(image.data(), b).next() = 0x90000000;
+      with_a_bad_link = restore_mismatch(r, image.data());
+      GuestThreadRecord(image.data(), b).next() = 0;
+      guest_thread_destroy(r, b);
+      b_gone = restore_mismatch(r, image.data());
+      guest_thread_create(r, c, 3, waits, 0, stack_top(2), 20);
+      handle_taken = restore_mismatch(r, image.data());
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    EXPECT_EQ(with_b, "");
+    EXPECT_EQ(with_d, "thread record 0x801000C0 is a thread in the state that does not run here");
+    EXPECT_EQ(with_a_bad_link, "the wait list at 0x80110000 in the state links 0x90000000, outside the state's memory");
+    EXPECT_EQ(b_gone, "thread record 0x80100040 is a thread in the state that does not run here");
+    EXPECT_EQ(handle_taken, "thread record 0x80100080 names another thread in the state, or none");
+  });
+}
+
+// A state is taken at a moment the host makes for it. A, the turn holder, settles while
+// host work is under way: B, which outranks it, takes the work's message and starts the
+// next piece of work from it, which posts once the clock (a host thread like the VI
+// Thread's) has ticked five times into queue 1, where C waits. The settle ends once B
+// has taken the last piece's message, and C has taken no tick meanwhile. The clock
+// goes on with the host: its five ticks reach C as one; held again and let go after a
+// load, its ticks are the old timeline's, and none reaches C before the next one.
+TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t work_done = 1, tick = 2, after_the_load = 3;
+    std::atomic<int> stage{0};
+    std::thread clock, worker;
+    std::string settled, settled_again;
+    // The host's work: each piece posts its message to queue 0 once allowed to.
+    const auto start_piece = [&](int allowed_at) {
+      begin_host_work();
+      worker = std::thread([&, allowed_at] {
+        while (stage.load() < allowed_at)
+          std::this_thread::yield();
+        post_host_message(queue_record(0), work_done, false);
+        end_host_work();
+      });
+    };
+    const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (int piece = 1;; ++piece) {
+        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
+        log.add("B took piece " + std::to_string(piece));
+        if (piece == 1) {
+          worker.join();
+          start_piece(2);  // allowed once the clock has ticked
+        }
+      }
+    });
+    const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(1), kReceived, kBlock);
+        log.add("C took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
+      }
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 4);
+      make_queue(r, 1, 8);
+      guest_thread_create(r, thread_record(1), 2, b_entry, 0, stack_top(1), 20);
+      guest_thread_start(r, thread_record(1));
+      guest_thread_create(r, thread_record(2), 3, c_entry, 0, stack_top(2), 30);
+      guest_thread_start(r, thread_record(2));
+      clock = std::thread([&] {
+        mark_clock_thread();
+        while (stage.load() < 1)
+          std::this_thread::yield();
+        for (int i = 0; i < 5; ++i)
+          guest_queue_send(r, queue_record(1), tick, 0);
+        stage = 2;
+        while (stage.load() < 3)
+          std::this_thread::yield();
+        for (int i = 0; i < 3; ++i)
+          guest_queue_send(r, queue_record(1), tick, 0);
+        stage = 4;
+        while (stage.load() < 5)
+          std::this_thread::yield();
+        guest_queue_send(r, queue_record(1), after_the_load, 0);
+      });
+      start_piece(1);
+      log.add("A settles");
+      // The clock ticks and the work ends only once the hold has begun.
+      hold_clock_messages();
+      stage = 1;
+      settled = settle_for_state(r, std::chrono::steady_clock::now() + kLongestSettle);
+      log.add("A at rest");
+      resume_after_state(false);
+      wait_host_message(r);
+      preempt_check(r);
+      settled_again = settle_for_state(r, std::chrono::steady_clock::now() + kLongestSettle);
+      stage = 3;
+      while (stage.load() < 4)
+        std::this_thread::yield();
+      resume_after_state(true);
+      stage = 5;
+      wait_host_message(r);
+      preempt_check(r);
+      clock.join();
+      worker.join();
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    s.expect_log(Log{"A settles", "B took piece 1", "B took piece 2", "A at rest", "C took 2", "C took 3"});
+    EXPECT_EQ(settled, "");
+    EXPECT_EQ(settled_again, "");
   });
 }
 

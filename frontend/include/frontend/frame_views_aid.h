@@ -8,8 +8,10 @@
 // the one before; a player leaves the variable unset. The game's steps so far are the
 // view of the window "game steps", under "steps": a controller read can take a key's
 // release and its next press between two steps, so a test waits for a step between them.
-// Beside them, under "loaded states", the save states loaded so far, each once its
-// memory is in place, so that a test looks at a loaded state's game only from then on.
+// Beside them, under "loaded states" and "saved states", the save states loaded and
+// saved so far, each once its memory is in place or copied, so that a test looks at a
+// loaded state's game only from then on, and under "state frames" the game frames the
+// last of them waited from its request until it was taken.
 
 #include <cstdint>
 
@@ -26,8 +28,8 @@ void keep_frame_views_from_environment();
 // the frames are observed.
 void show_pad_read(uint16_t buttons);
 
-// One more step of the game done, with the save states loaded so far, shown while the
+// One more step of the game done, with the save states taken so far, shown while the
 // frames are observed.
-void show_game_step(uint64_t loaded_states);
+void show_game_step();
 
 }  // namespace frontend

@@ -52,31 +52,60 @@ struct TrailerForm {
 constexpr TrailerForm kTrailerForms[] = {{2, 2, 12}, {3, 1, 20}};
 constexpr size_t kRangeRecordSize = 16;
 
+// When an operation was queued: the game frames begun so far and the host's time.
+struct Queued {
+  uint64_t frame = 0;
+  std::chrono::steady_clock::time_point at;
+};
+
 struct LoadedState {
-  std::chrono::steady_clock::time_point queued_at;
+  Queued queued;
   std::unique_ptr<uint8_t[]> image;
   bool has_code_state = false;
   std::vector<overlays::LoadedSection> sections;
   MappedRangeTable ranges{};
+  // The frames at which the live threads could not take the image.
+  int refused_frames = 0;
 };
 
 std::mutex state_mutex;
 std::optional<LoadedState> queued_load;
 // A save waiting for the game's next frame; its requester waits for the result.
 struct SaveRequest {
+  Queued queued;
   fs::path path;
   std::optional<SaveStateResult> result;
 };
 std::shared_ptr<SaveRequest> queued_save;
 std::condition_variable save_finished;
-// How long a requester waits for the game's next frame before withdrawing its save.
+// A save whose game runs no frame for this long is withdrawn: the game has stopped.
 constexpr std::chrono::seconds kSaveFrameWait{10};
+// A load the live threads cannot take at this many frames in a row is refused.
+constexpr int kLoadRefusedFrames = 30;
 std::atomic<uint8_t*> published_rdram{nullptr};
 // Set once, before the game starts; read on the game thread.
 StateServices state_services;
-// How long a queued load waits for a frame at which it can apply.
-constexpr std::chrono::seconds kLoadFrameWait{10};
+std::atomic<uint64_t> frames_begun{0};
 std::atomic<uint64_t> loads_applied{0};
+std::atomic<uint64_t> saves_captured{0};
+// Under the mutex.
+StateWait last_wait;
+
+Queued queued_now() { return {frames_begun.load(), std::chrono::steady_clock::now()}; }
+
+// With the mutex held, as an operation queued at `queued` is taken.
+void note_taken(const Queued& queued) {
+  last_wait = {frames_begun.load() - queued.frame, std::chrono::steady_clock::now() - queued.at};
+}
+
+// Guest memory and the code state that goes with it, copied at the state's moment.
+struct Capture {
+  struct alignas(32) Block {
+    uint8_t bytes[32];
+  };
+  std::unique_ptr<Block[]> image;
+  std::vector<uint8_t> trailer;
+};
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
   for (int i = 0; i < 4; ++i)
@@ -208,6 +237,13 @@ void set_state_services(const StateServices& services) { state_services = servic
 
 uint64_t loaded_state_count() { return loads_applied.load(); }
 
+uint64_t saved_state_count() { return saves_captured.load(); }
+
+StateWait last_state_wait() {
+  std::lock_guard lock(state_mutex);
+  return last_wait;
+}
+
 SaveStateResult request_save_state(const fs::path& path) {
   if (!game_running())
     return SaveStateResult::NotRunning;
@@ -221,17 +257,23 @@ SaveStateResult request_save_state(const fs::path& path) {
     return SaveStateResult::AlreadyQueued;
   const auto request = std::make_shared<SaveRequest>();
   request->path = path;
+  request->queued = queued_now();
   queued_save = request;
-  // The answer comes once the game's next frame has written the file or failed to: a
-  // save is never called done before it is on the disk. A frame that does not come is
-  // no save at all; a write that has begun is waited for.
+  // The answer comes once the game's frame has written the file or failed to: a save is
+  // never called done before it is on the disk. A game that runs no frame meanwhile has
+  // stopped, and its save is withdrawn; a save that has been taken is waited for.
   const auto answered = [&] { return request->result.has_value(); };
-  if (!save_finished.wait_for(lock, kSaveFrameWait, answered)) {
+  uint64_t frames_seen = frames_begun.load();
+  while (!save_finished.wait_for(lock, kSaveFrameWait, answered)) {
+    const uint64_t frames_now = frames_begun.load();
+    if (frames_now != frames_seen) {
+      frames_seen = frames_now;
+      continue;
+    }
     if (queued_save == request) {
       queued_save.reset();
       return SaveStateResult::NotSafe;
     }
-    save_finished.wait(lock, answered);
   }
   return *request->result;
 }
@@ -265,7 +307,7 @@ SaveStateResult request_load_state(const fs::path& path) {
   if (const SaveStateResult trailer = read_trailer(file, trailer_follows, state); trailer != SaveStateResult::Ok)
     return trailer;
   std::lock_guard lock(state_mutex);
-  state.queued_at = std::chrono::steady_clock::now();
+  state.queued = queued_now();
   queued_load = std::move(state);
   return SaveStateResult::Ok;
 }
@@ -294,67 +336,17 @@ std::string_view save_state_result_text(SaveStateResult result) {
   return "Unknown save-state error.";
 }
 
-void perform_queued_state(uint8_t* rdram) {
-  std::optional<LoadedState> load;
-  std::shared_ptr<SaveRequest> save;
-  std::string withdrawn;
-  {
-    std::lock_guard lock(state_mutex);
-    if (queued_load) {
-      const std::string blocker =
-          state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, queued_load->image.get()) : "";
-      if (blocker.empty()) {
-        load = std::move(queued_load);
-        queued_load.reset();
-      } else if (std::chrono::steady_clock::now() - queued_load->queued_at > kLoadFrameWait) {
-        // A state that cannot apply is dropped rather than applied: its memory would not
-        // match what the guest's threads and the host hold, and the game would stall.
-        withdrawn = "The queued save state was not loaded: no game frame came at which it can apply (" + blocker + ").";
-        queued_load.reset();
-      }
-    } else if (queued_save) {
-      if (state_services.save_blocker == nullptr || state_services.save_blocker().empty()) {
-        save = std::move(queued_save);
-        queued_save.reset();
-      }
-    }
-  }
-  if (!withdrawn.empty()) {
-    if (state_services.load_withdrawn != nullptr)
-      state_services.load_withdrawn(withdrawn);
-    else
-      std::fprintf(stderr, "[WARN] %s\n", withdrawn.c_str());
-  }
-  if (load) {
-    std::memcpy(rdram, load->image.get(), kSaveStateImageSize);
-    if (load->has_code_state) {
-      overlays::restore_loaded_sections(load->sections);
-      set_mapped_ranges(load->ranges);
-      overlays::run_data_binders(rdram);
-    }
-    if (state_services.adopt != nullptr)
-      state_services.adopt(rdram);
-    loads_applied.fetch_add(1);
-  } else if (save) {
-    std::string why;
-    const bool written = write_state_file(save->path, rdram, &why);
-    if (!written)
-      std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->path.c_str(), why.c_str());
-    {
-      std::lock_guard lock(state_mutex);
-      save->result = written ? SaveStateResult::Ok : SaveStateResult::WriteFailed;
-    }
-    save_finished.notify_all();
-  }
+namespace {
+
+Capture capture(uint8_t* rdram) {
+  Capture taken;
+  taken.image.reset(new Capture::Block[kSaveStateImageSize / sizeof(Capture::Block)]);
+  std::memcpy(taken.image.get(), rdram, kSaveStateImageSize);
+  taken.trailer = make_trailer();
+  return taken;
 }
 
-bool write_state_file(const fs::path& path, uint8_t* rdram, std::string* why) {
-  struct alignas(32) Block {
-    uint8_t bytes[32];
-  };
-  std::unique_ptr<Block[]> image(new Block[kSaveStateImageSize / sizeof(Block)]);
-  std::memcpy(image.get(), rdram, kSaveStateImageSize);
-  const std::vector<uint8_t> trailer = make_trailer();
+bool write_capture(const fs::path& path, const Capture& taken, std::string* why) {
   std::error_code error;
   if (path.has_parent_path())
     fs::create_directories(path.parent_path(), error);
@@ -366,7 +358,108 @@ bool write_state_file(const fs::path& path, uint8_t* rdram, std::string* why) {
   // Written beside the slot and renamed over it, so a failed write keeps the old state.
   const std::vector<uint8_t> header = make_header();
   return platform::files::replace_file(
-      path, {header, {reinterpret_cast<const uint8_t*>(image.get()), kSaveStateImageSize}, trailer}, why);
+      path, {header, {reinterpret_cast<const uint8_t*>(taken.image.get()), kSaveStateImageSize}, taken.trailer}, why);
+}
+
+void tell_refused(const std::string& message) {
+  if (state_services.load_refused != nullptr)
+    state_services.load_refused(message);
+  else
+    std::fprintf(stderr, "[WARN] %s\n", message.c_str());
+}
+
+// At rest, with the load taken from the queue: copies it over guest memory unless the
+// live threads cannot take it, in which case it goes back to the queue for the next
+// frame, or is refused after a few. Whether it was applied.
+bool apply_load(uint8_t* rdram, std::optional<LoadedState>& load) {
+  const std::string blocker =
+      state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, load->image.get()) : "";
+  if (!blocker.empty()) {
+    if (++load->refused_frames < kLoadRefusedFrames) {
+      std::lock_guard lock(state_mutex);
+      // A load queued meanwhile replaces this one.
+      if (!queued_load)
+        queued_load = std::move(load);
+      return false;
+    }
+    tell_refused("The queued save state was not loaded: " + blocker + ".");
+    return false;
+  }
+  std::memcpy(rdram, load->image.get(), kSaveStateImageSize);
+  if (load->has_code_state) {
+    overlays::restore_loaded_sections(load->sections);
+    set_mapped_ranges(load->ranges);
+    overlays::run_data_binders(rdram);
+  }
+  if (state_services.adopt != nullptr)
+    state_services.adopt(rdram);
+  {
+    std::lock_guard lock(state_mutex);
+    note_taken(load->queued);
+  }
+  loads_applied.fetch_add(1);
+  return true;
+}
+
+}  // namespace
+
+void perform_queued_state(uint8_t* rdram) {
+  frames_begun.fetch_add(1);
+  {
+    std::lock_guard lock(state_mutex);
+    if (!queued_load && !queued_save)
+      return;
+  }
+  // The moment is made, not waited for: the host holds back what it would start for the
+  // guest, and what it has under way ends.
+  const std::string unsettled = state_services.settle != nullptr ? state_services.settle(rdram) : "";
+  const auto resume = [](bool restored) {
+    if (state_services.resume != nullptr)
+      state_services.resume(restored);
+  };
+  if (!unsettled.empty()) {
+    resume(false);
+    std::fprintf(stderr, "[WARN] A queued save state waits for the next game frame: %s.\n", unsettled.c_str());
+    return;
+  }
+  std::optional<LoadedState> load;
+  std::shared_ptr<SaveRequest> save;
+  {
+    std::lock_guard lock(state_mutex);
+    if (queued_load) {
+      load = std::move(queued_load);
+      queued_load.reset();
+    } else if (queued_save) {
+      save = std::move(queued_save);
+      queued_save.reset();
+      note_taken(save->queued);
+    }
+  }
+  if (load) {
+    resume(apply_load(rdram, load));
+    return;
+  }
+  if (!save) {
+    resume(false);
+    return;
+  }
+  // Memory is copied at rest; the file is written once the host goes on.
+  const Capture taken = capture(rdram);
+  saves_captured.fetch_add(1);
+  resume(false);
+  std::string why;
+  const bool written = write_capture(save->path, taken, &why);
+  if (!written)
+    std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->path.c_str(), why.c_str());
+  {
+    std::lock_guard lock(state_mutex);
+    save->result = written ? SaveStateResult::Ok : SaveStateResult::WriteFailed;
+  }
+  save_finished.notify_all();
+}
+
+bool write_state_file(const fs::path& path, uint8_t* rdram, std::string* why) {
+  return write_capture(path, capture(rdram), why);
 }
 
 }  // namespace recomp

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <string>
+#include <utility>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -497,39 +500,65 @@ TEST(SaveState, ARoomsDataBoundFunctionsAreBoundAgainInARunThatNeverBoundThem) {
   });
 }
 
-// The state services decide at each frame whether a queued operation goes ahead: one
-// they hold back stays queued, touching nothing, and goes ahead at the first frame they
-// let it; a restored image is handed to them once it is in guest memory.
-std::atomic<bool> services_hold{false};
+// A queued operation is taken at the game's next frame: the state services bring the
+// guest and the host to rest for it, the save is captured or the load copied over guest
+// memory and handed to them, and the host goes on. A frame whose settle does not come to
+// rest takes nothing and touches nothing; the operation is taken at the next frame that
+// does. The wait is counted in frames, from the request on.
+std::atomic<int> unsettled_frames{0};
+std::atomic<int> settles{0};
+std::atomic<int> resumes{0};
+std::atomic<int> restored_resumes{0};
 std::atomic<int> adopted{0};
 std::atomic<uint32_t> adopted_word{0};
+// What the services saw, in order: s(ettle), r(esume), R(esume after a load), a(dopt).
+std::string service_calls;
+std::mutex service_calls_mutex;
 
-TEST(SaveState, QueuedOperationsWaitForAFrameTheStateServicesLetThemGoAheadAt) {
+void note_call(char call) {
+  std::lock_guard lock(service_calls_mutex);
+  service_calls += call;
+}
+
+std::string calls_seen() {
+  std::lock_guard lock(service_calls_mutex);
+  return std::exchange(service_calls, std::string());
+}
+
+TEST(SaveState, AQueuedOperationIsTakenAtTheFirstFrameTheServicesBringToRest) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
     running_game();
     uint8_t* rdram = test_rdram();
-    set_state_services({.save_blocker = [] { return std::string(services_hold ? "busy" : ""); },
+    set_state_services({.settle =
+                            [](uint8_t*) {
+                              note_call('s');
+                              return std::string(unsettled_frames.fetch_sub(1) > 0 ? "busy" : "");
+                            },
+                        .resume =
+                            [](bool restored) {
+                              note_call(restored ? 'R' : 'r');
+                            },
                         .load_blocker =
                             [](uint8_t*, const uint8_t* image) {
                               // The image the check sees is the state's.
-                              return std::string(services_hold || image[0x123400] != 0x5A ? "busy" : "");
+                              return std::string(image[0x123400] != 0x5A ? "not the state" : "");
                             },
                         .adopt =
                             [](uint8_t* memory) {
-                              adopted += 1;
+                              note_call('a');
                               adopted_word = memory[0x123400];
                             }});
+    for (int i = 0; i < 3; ++i)
+      perform_queued_state(rdram);
+    EXPECT_EQ(calls_seen(), "") << "nothing queued, nothing settled";
     rdram[0x123400] = 0x5A;
     const fs::path slot = folder / "slot1.qvvtstate";
-    // A save held back for a few frames is written at the first frame let through.
-    services_hold = true;
-    std::atomic<int> frames{0};
+    // Two frames do not come to rest: the save is written at the third.
+    unsettled_frames = 2;
     std::atomic<bool> answered{false};
     std::thread game([&] {
       while (!answered.load()) {
-        if (++frames == 50)
-          services_hold = false;
         perform_queued_state(rdram);
         std::this_thread::yield();
       }
@@ -537,52 +566,76 @@ TEST(SaveState, QueuedOperationsWaitForAFrameTheStateServicesLetThemGoAheadAt) {
     EXPECT_EQ(request_save_state(slot), SaveStateResult::Ok);
     answered = true;
     game.join();
-    EXPECT_GE(frames.load(), 50);
+    EXPECT_EQ(calls_seen(), "srsrsr");
+    EXPECT_EQ(saved_state_count(), 1u);
+    // Frames began before the request may have run while it was queued: counted from it.
+    EXPECT_GE(last_state_wait().frames, 2u);
+    EXPECT_LE(last_state_wait().frames, 3u);
 
     rdram[0x123400] = 0x11;
-    services_hold = true;
+    unsettled_frames = 1;
     ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
-    for (int i = 0; i < 20; ++i)
-      perform_queued_state(rdram);
-    EXPECT_EQ(rdram[0x123400], 0x11) << "held back";
-    EXPECT_EQ(adopted.load(), 0);
-    EXPECT_EQ(loaded_state_count(), 0u);
     EXPECT_EQ(request_load_state(slot), SaveStateResult::AlreadyQueued);
-    services_hold = false;
+    perform_queued_state(rdram);
+    EXPECT_EQ(rdram[0x123400], 0x11) << "not at rest: nothing taken";
+    EXPECT_EQ(loaded_state_count(), 0u);
     perform_queued_state(rdram);
     EXPECT_EQ(rdram[0x123400], 0x5A);
-    EXPECT_EQ(adopted.load(), 1);
     EXPECT_EQ(adopted_word.load(), 0x5A) << "handed over once the image is in place";
+    EXPECT_EQ(calls_seen(), "srsaR");
+    EXPECT_EQ(last_state_wait().frames, 2u);
     perform_queued_state(rdram);
-    EXPECT_EQ(adopted.load(), 1);
+    EXPECT_EQ(calls_seen(), "");
     EXPECT_EQ(loaded_state_count(), 1u);
   });
 }
 
-// A load that no frame lets go ahead is withdrawn after a while, touching nothing, and
-// the player is told why through the services; the slot can be loaded again after it.
-std::string withdrawn_message;
+// A load whose image the live threads cannot take goes back to the queue for the next
+// frames, touching nothing; one they can take within a few frames is applied, one they
+// never can is refused after a few, and the player is told why through the services.
+// The slot can be loaded again after it.
+std::atomic<int> blocked_frames{0};
+std::string refused_message;
 
-TEST(SaveState, ALoadNoFrameLetsGoAheadIsWithdrawnAndTold) {
+TEST(SaveState, ALoadTheLiveThreadsCannotTakeIsRefusedAndTold) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
     running_game();
     uint8_t* rdram = test_rdram();
-    set_state_services({.load_blocker = [](uint8_t*, const uint8_t*) { return std::string("a thread waits elsewhere"); },
-                        .load_withdrawn = [](const std::string& message) { withdrawn_message = message; }});
+    set_state_services({.resume = [](bool restored) { restored_resumes += restored ? 1 : 0; },
+                        .load_blocker =
+                            [](uint8_t*, const uint8_t*) {
+                              return std::string(blocked_frames.fetch_sub(1) > 0 ? "a thread waits elsewhere" : "");
+                            },
+                        .load_refused = [](const std::string& message) { refused_message = message; }});
     rdram[0x123400] = 0x5A;
     const fs::path slot = folder / "slot1.qvvtstate";
     ASSERT_TRUE(write_state_file(slot, rdram));
     rdram[0x123400] = 0x11;
+    blocked_frames = 3;
+    ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    for (int frame = 0; frame < 3; ++frame) {
+      perform_queued_state(rdram);
+      EXPECT_EQ(rdram[0x123400], 0x11);
+      EXPECT_EQ(request_load_state(slot), SaveStateResult::AlreadyQueued) << "still queued";
+    }
+    perform_queued_state(rdram);
+    EXPECT_EQ(rdram[0x123400], 0x5A) << "taken once the threads could take it";
+    EXPECT_EQ(restored_resumes.load(), 1);
+    EXPECT_EQ(refused_message, "");
+
+    rdram[0x123400] = 0x11;
+    blocked_frames = 1000;
     ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
     ASSERT_TRUE(platform::testing::eventually([&] {
       perform_queued_state(rdram);
-      return !withdrawn_message.empty();
+      return !refused_message.empty();
     }));
-    EXPECT_NE(withdrawn_message.find("was not loaded"), std::string::npos) << withdrawn_message;
-    EXPECT_NE(withdrawn_message.find("a thread waits elsewhere"), std::string::npos) << withdrawn_message;
+    EXPECT_NE(refused_message.find("was not loaded"), std::string::npos) << refused_message;
+    EXPECT_NE(refused_message.find("a thread waits elsewhere"), std::string::npos) << refused_message;
     EXPECT_EQ(rdram[0x123400], 0x11);
-    EXPECT_EQ(loaded_state_count(), 0u);
+    EXPECT_EQ(loaded_state_count(), 1u);
+    EXPECT_EQ(restored_resumes.load(), 1);
     EXPECT_EQ(request_load_state(slot), SaveStateResult::Ok) << "nothing is left queued";
   });
 }

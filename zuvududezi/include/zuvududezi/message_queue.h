@@ -55,4 +55,22 @@ bool host_settled();
 // `deadline` when it has not.
 bool wait_guest_caught_up(uint64_t count, SteadyTime deadline);
 
+// The host's clocks, the VI Thread's retraces and the Timer Thread's expiries, are the
+// host threads that start messages for the guest on their own; every other host message
+// ends host work the guest started. Each clock marks its thread once.
+void mark_clock_thread();
+// While the clocks are held (a save state is being taken), their messages are kept
+// back rather than posted. Released, each kept message is posted once in the order it
+// came (a clock that ticked several times meanwhile ticks once, as an interrupt that
+// stayed pending does), or, with `drop`, none is: after a load they are the abandoned
+// timeline's.
+void hold_clock_messages();
+void release_clock_messages(bool drop);
+// On the guest thread holding the turn, with the clocks held: delivers the host's
+// messages and lets every thread they make ready that outranks the caller run, until
+// no host work is under way and every message posted is delivered (true), or `deadline`
+// passes (false). Only the host's work under way can end in a message meanwhile, so the
+// guest comes to rest once that work has ended.
+bool settle_host_work(uint8_t* rdram, SteadyTime deadline);
+
 }  // namespace zuvududezi

@@ -1,28 +1,45 @@
 #pragma once
 
-// Guest memory restored from a save state, and what the services keep beside it. The
-// image holds the thread records, the queues and their wait lists; the host holds each
-// guest thread's fiber, stopped where the thread waits, the run queue's head, and the
-// messages and work it has under way for the guest. A fiber cannot be moved to where
-// the image has its thread wait, so an image is restored only at a moment when every
-// thread waits where the image has it wait and the host holds nothing for the guest;
-// the run queue's head is then taken from the restored records, and the buffers the
-// video interface held are let go.
+// Save states against what the services keep beside guest memory. The image holds the
+// thread records, the queues and their wait lists; the host holds each guest thread's
+// fiber, stopped where the thread waits, the run queue's head, and the messages and work
+// it has under way for the guest. A state is taken at a moment the host makes for it:
+// the clocks' messages are held back, the work under way finishes and its messages are
+// taken, so the host holds nothing for the guest and every guest thread waits where the
+// guest's own threads leave it between frames. A fiber cannot be moved to where an
+// image has its thread wait, so an image is restored only where every thread waits as
+// in the image; the run queue's head is then taken from the restored records, and the
+// buffers the video interface held are let go.
 
 #include <cstdint>
 #include <string>
 
+#include "zuvududezi/clock.h"
+
 namespace zuvududezi {
 
-// Empty when the host holds no work and no message for the guest (the moment a state
-// is saved or restored at); else what it holds.
+// How long the host may take to come to rest for a state: only a hang takes as long.
+inline constexpr std::chrono::seconds kLongestSettle{10};
+
+// On the guest thread holding the turn at a game frame: holds the clocks' messages back
+// and lets the host's work under way end and its messages be taken. Empty once the host
+// holds nothing for the guest; else what it still held at the deadline. The clocks stay
+// held until resume_after_state.
+std::string settle_for_state(uint8_t* rdram, SteadyTime deadline);
+// Lets the clocks go on once the state is taken. After a load (`restored`) what they
+// kept back belongs to the timeline left behind and is dropped.
+void resume_after_state(bool restored);
+
+// Empty when the host holds no work and no message for the guest; else what it holds.
 std::string host_busy_reason();
 
 // Empty when `image`, a copy of guest memory in its layout, can be copied over
-// `rdram` now: the host holds nothing for the guest and every guest thread that lives
-// now waits in the image where it waits now (in the run queue, in a queue's wait list,
-// or in none) as the same thread. Else the first thread or host work that differs.
-// Called by the thread holding the turn.
+// `rdram` now: the host holds nothing for the guest, every guest thread that lives now
+// waits in the image where it waits now (in the run queue, in a queue's wait list, or
+// in none) as the same thread, and every thread the image has (those that live now,
+// the records linked from the lists they wait in, every record a thread was created at
+// in this run) lives now. Else the first thread or host work that differs. Called by
+// the thread holding the turn.
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image);
 
 // Once the image is in guest memory: the run queue is the one its records link, and the

@@ -5,6 +5,7 @@
 // once and performed at the next game frame, on the game thread, right before the
 // guest's per-frame step.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,36 +31,57 @@ enum class SaveStateResult : int {
 };
 
 // Queues a save for the game's next frame and returns once it was written (Ok) or
-// failed (WriteFailed, the reason on standard error); NotSafe when no frame came within
-// a few seconds (the save is then withdrawn). Never called from the game thread.
+// failed (WriteFailed, the reason on standard error). NotSafe only when the game runs
+// no frame for a few seconds (it has stopped), the save then withdrawn. Never called
+// from the game thread.
 SaveStateResult request_save_state(const std::filesystem::path& path);
 SaveStateResult request_load_state(const std::filesystem::path& path);
 std::string_view save_state_result_text(SaveStateResult result);
 
-// Runs once per game frame on the game thread. A queued operation waits for a frame
-// at which the state services (below) let it go ahead; a load that none lets go ahead
-// within a few seconds is withdrawn, and the player told why (StateServices::load_withdrawn).
+// Runs once per game frame on the game thread. A queued operation is taken at that
+// frame: the state services (below) bring the guest and the host to rest for it, the
+// save is captured or the load applied, and the host goes on. A load whose image the
+// live threads cannot take is refused once a few frames have found it so, and the
+// player told why (StateServices::load_refused).
 void perform_queued_state(uint8_t* rdram);
 
 // What the guest operating system keeps beside guest memory (its threads' host side,
 // the messages and work it has under way for the guest) must agree with the memory a
-// state holds: the program installs the services' checks, which name what stands in
-// the way (empty when nothing does), and what they take from restored memory. Any of
-// them may be null.
+// state holds: the program installs the services that bring it to rest for a state,
+// check a state's image against it and take what they need from restored memory. Any
+// of them may be null.
 struct StateServices {
-  std::string (*save_blocker)() = nullptr;
-  // `image` is the state's guest memory, in the layout of `rdram`.
+  // On the game thread at a frame: holds back what the host would start for the guest
+  // and lets what is under way end. Empty once at rest; else what kept it from rest,
+  // and the operation waits for the next frame.
+  std::string (*settle)(uint8_t* rdram) = nullptr;
+  // After every settle: the host goes on. `restored` once a loaded image is in guest
+  // memory, so that what the host held back for the timeline left behind is dropped.
+  void (*resume)(bool restored) = nullptr;
+  // At rest: empty when `image`, the state's guest memory in the layout of `rdram`, can
+  // be copied over it; else why not.
   std::string (*load_blocker)(uint8_t* rdram, const uint8_t* image) = nullptr;
   // After the image is copied over guest memory and its code is bound.
   void (*adopt)(uint8_t* rdram) = nullptr;
-  // A queued load withdrawn because no frame let it go ahead, with the message that
-  // says why; without it the message goes to standard error.
-  void (*load_withdrawn)(const std::string& message) = nullptr;
+  // A queued load refused at its frames, with the message that says why; without it
+  // the message goes to standard error.
+  void (*load_refused)(const std::string& message) = nullptr;
 };
 void set_state_services(const StateServices& services);
 
-// The states loaded so far in this run, each counted once its image is in guest memory.
+// The states loaded and saved so far in this run, each counted once its image is in
+// guest memory or captured.
 uint64_t loaded_state_count();
+uint64_t saved_state_count();
+
+// How the last operation taken went from its request to its frame: the game frames
+// that began from the request on until the one that took it (that one included; 0 when
+// it was taken by the frame under way as it was queued), and the host time between.
+struct StateWait {
+  uint64_t frames = 0;
+  std::chrono::nanoseconds time{0};
+};
+StateWait last_state_wait();
 
 // Writes the state file at once; false when any part of it could not be written, with
 // what failed and why in `why` (when given). The slot then keeps its old state.
