@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ using namespace frontend::testing::program_road;
 
 // The slots, one per moment.
 enum Slot : int { kIntroSlot = 1, kFileSelectSlot = 2, kStandingSlot = 3, kWalkingSlot = 4, kPauseSlot = 5 };
+
+// A state is taken within this many game frames of its request.
+constexpr uint64_t kStateFrames = 3;
 
 // Of the game picture's pixels, one in every kSampleStep each way is compared, and the
 // share that changed by more than the colour tolerance is the picture's movement. The
@@ -112,9 +116,7 @@ class ProgramSaveStates : public ::testing::Test {
   // its new run counts its steps from the first again.
   void restart_from_file_menu() {
     const uint64_t before = steps();
-    focus_game();
-    xdotool({"key", "F1"});
-    ASSERT_TRUE(frames_->wait_shown(game_.title, "menu bar", "shown"));
+    ASSERT_EQ(show_menu_bar(true), "");
     ASSERT_TRUE(frames_->choose_in_menu(game_, kFileMenuX, session::kFirstEntryY));
     ASSERT_TRUE(eventually([&] {
                   const uint64_t now = steps();
@@ -132,6 +134,32 @@ class ProgramSaveStates : public ::testing::Test {
 
   // Keys go to the window with the input focus; there is no window manager to give it.
   void focus_game() { xdotool({"windowfocus", "--sync", game_.id}); }
+
+  // Shows or hides the menu bar with F1 until a frame of the game window shows it so. A
+  // key that comes as a box goes is held back with the box's input: a press the window
+  // has not taken once the game has gone kStepsPerToggle steps on is sent again, if the
+  // frames still show the bar as it was.
+  std::string show_menu_bar(bool shown) {
+    constexpr uint64_t kStepsPerToggle = 60;
+    constexpr int kPresses = 5;
+    const auto as_wanted = [&] {
+      platform::gui::FrameView view;
+      return platform::testing::read_frame_view(frames_->file(), game_.title, view) &&
+             (view.value("menu bar") == "shown") == shown;
+    };
+    for (int press = 0; press < kPresses && !child_->ended(); ++press) {
+      if (as_wanted())
+        return {};
+      focus_game();
+      xdotool({"key", "F1"});
+      const uint64_t until = steps() + kStepsPerToggle;
+      if (eventually([&] { return as_wanted() || steps() >= until || child_->ended(); }) && as_wanted())
+        return {};
+    }
+    keep_screen("save_states_menu_bar");
+    return std::string("the menu bar never ") + (shown ? "showed" : "hid") +
+           (child_->ended() ? "; the program ended" : "");
+  }
 
   ScreenImage screen() { return read_screen(screen_folder_ / "Xvfb_screen0"); }
 
@@ -270,26 +298,43 @@ class ProgramSaveStates : public ::testing::Test {
     return {};
   }
 
-  // Chooses slot `slot` of the submenu at `entry_y` of the File menu, answers the box
-  // the command puts up, and hides the menu bar again.
-  std::string choose_slot(int entry_y, const std::string& submenu, int slot) {
-    focus_game();
-    xdotool({"key", "F1"});
-    const bool chosen = frames_->wait_shown(game_.title, "menu bar", "shown") &&
-                        frames_->click(game_, kFileMenuX, session::kMenuBarY) && frames_->wait_popup(game_, true) &&
+  // Opens the File menu's submenu at `entry_y`.
+  std::string open_submenu(int entry_y, const std::string& submenu) {
+    if (std::string failure = show_menu_bar(true); !failure.empty())
+      return failure;
+    const bool opened = frames_->click(game_, kFileMenuX, session::kMenuBarY) && frames_->wait_popup(game_, true) &&
                         frames_->click(game_, kFileEntryX, entry_y) &&
-                        frames_->wait(game_.title, "the submenu " + submenu,
-                                      [&](const session::FrameView& view) {
-                                        for (const auto& [name, value] : view.shown) {
-                                          if (name == "open menu" && value == submenu)
-                                            return true;
-                                        }
-                                        return false;
-                                      }) &&
-                        frames_->press(game_, kSlotX, entry_y + (slot - 1) * kMenuRow) &&
-                        frames_->wait_shown("message box", "shown", std::to_string(++boxes_));
-    if (!chosen)
-      return submenu + " slot " + std::to_string(slot) + " could not be chosen";
+                        frames_->wait(game_.title, "the submenu " + submenu, [&](const session::FrameView& view) {
+                          for (const auto& [name, value] : view.shown) {
+                            if (name == "open menu" && value == submenu)
+                              return true;
+                          }
+                          return false;
+                        });
+    if (opened)
+      return {};
+    keep_screen("save_states_menu");
+    return "the submenu " + submenu + " could not be opened";
+  }
+
+  // Chooses slot `slot` of the submenu at `entry_y` of the File menu, answers the box
+  // the command puts up, and hides the menu bar again. `chosen`, when given, runs once
+  // the slot's press is made.
+  std::string choose_slot(int entry_y, const std::string& submenu, int slot,
+                          const std::function<void()>& chosen = nullptr) {
+    if (std::string failure = open_submenu(entry_y, submenu); !failure.empty())
+      return failure;
+    return press_slot(entry_y, submenu, slot, chosen);
+  }
+
+  // The second half of choose_slot, with the submenu open.
+  std::string press_slot(int entry_y, const std::string& submenu, int slot, const std::function<void()>& chosen) {
+    if (!frames_->press(game_, kSlotX, entry_y + (slot - 1) * kMenuRow))
+      return submenu + " slot " + std::to_string(slot) + " could not be pressed";
+    if (chosen)
+      chosen();
+    if (!frames_->wait_shown("message box", "shown", std::to_string(++boxes_)))
+      return "no box came for " + submenu + " slot " + std::to_string(slot);
     std::string box;
     if (!eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); }))
       return "no message box for " + submenu + " slot " + std::to_string(slot);
@@ -297,14 +342,37 @@ class ProgramSaveStates : public ::testing::Test {
     xdotool({"key", "Return"});
     if (!frames_->wait_boxes_answered(boxes_))
       return "the box for " + submenu + " slot " + std::to_string(slot) + " was never answered";
-    focus_game();
-    xdotool({"key", "F1"});
-    return {};
+    return show_menu_bar(false);
   }
 
-  std::string save(int slot) {
-    if (std::string failure = choose_slot(kSaveStateY, "Save State...", slot); !failure.empty())
+  // A value of the game steps' view, 0 before it shows one.
+  uint64_t steps_view(const char* name) {
+    platform::gui::FrameView view;
+    if (!platform::testing::read_frame_view(frames_->file(), frontend::kGameStepsView, view))
+      return 0;
+    const std::string shown = view.value(name);
+    return shown.empty() ? 0 : std::stoull(shown);
+  }
+
+  // The game frames the last state taken waited from its request: a few at most.
+  std::string taken_soon(const std::string& what) {
+    const uint64_t frames = steps_view("state frames");
+    if (frames <= kStateFrames)
+      return {};
+    return what + " was taken " + std::to_string(frames) + " game frames after its request";
+  }
+
+  // Saves slot `slot`; `chosen` as choose_slot's.
+  std::string save(int slot, const std::function<void()>& chosen = nullptr) {
+    return saved(slot, choose_slot(kSaveStateY, "Save State...", slot, chosen));
+  }
+
+  // Whether the save of `slot` whose menu's work ended in `failure` is on the disk.
+  std::string saved(int slot, std::string failure) {
+    if (!failure.empty())
       return failure;
+    if (std::string late = taken_soon("the save of slot " + std::to_string(slot)); !late.empty())
+      return late;
     std::error_code error;
     const fs::path file = folder_.path() / "user" / "states" / ("slot" + std::to_string(slot) + ".qvvtstate");
     if (fs::file_size(file, error) <= 0x4000000 || error)
@@ -312,14 +380,9 @@ class ProgramSaveStates : public ::testing::Test {
     return {};
   }
 
-  // The save states the game has loaded so far, as its frame view shows them.
-  uint64_t loaded_states() {
-    platform::gui::FrameView view;
-    if (!platform::testing::read_frame_view(frames_->file(), frontend::kGameStepsView, view))
-      return 0;
-    const std::string shown = view.value("loaded states");
-    return shown.empty() ? 0 : std::stoull(shown);
-  }
+  // The save states the game has loaded and saved so far, as its frame view shows them.
+  uint64_t loaded_states() { return steps_view("loaded states"); }
+  uint64_t saved_states() { return steps_view("saved states"); }
 
   // Loads `slot` and waits until the game has taken the state in.
   std::string load(int slot) {
@@ -328,7 +391,7 @@ class ProgramSaveStates : public ::testing::Test {
       return failure;
     if (!eventually([&] { return loaded_states() > before || child_->ended(); }) || child_->ended())
       return "the game never took in slot " + std::to_string(slot);
-    return {};
+    return taken_soon("the load of slot " + std::to_string(slot));
   }
 
   // Loads `slot` and checks that the game answers as at the slot's moment.
@@ -362,6 +425,26 @@ class ProgramSaveStates : public ::testing::Test {
 
   void save_along_the_road();
 
+  // Saves the walking slot with the stick held: the player runs for a few of the game's
+  // steps before the slot is pressed, and the stick goes up once the state is captured,
+  // so that however long the menu takes the player runs no further than those steps.
+  std::string save_walking() {
+    constexpr uint64_t kWalkSteps = 10;
+    if (std::string failure = open_submenu(kSaveStateY, "Save State..."); !failure.empty())
+      return failure;
+    const std::string key = key_of(*pad_input("Stick Right"));
+    const uint64_t before = saved_states();
+    focus_game();
+    xdotool({"keydown", key});
+    const uint64_t walked = steps() + kWalkSteps;
+    eventually([&] { return steps() >= walked || child_->ended(); });
+    std::string failure = press_slot(kSaveStateY, "Save State...", kWalkingSlot, [&] {
+      eventually([&] { return saved_states() > before || child_->ended(); });
+      xdotool({"keyup", key});
+    });
+    return saved(kWalkingSlot, failure);
+  }
+
   platform::testing::TempFolder folder_;
   fs::path screen_folder_ = [this] {
     const fs::path folder = folder_.path() / "screen";
@@ -389,16 +472,7 @@ void ProgramSaveStates::save_along_the_road() {
   ASSERT_EQ(save(kFileSelectSlot), "");
   ASSERT_EQ(follow_road("the file menu", "the file's room"), "") << read_file(log_);
   ASSERT_EQ(save(kStandingSlot), "");
-  {
-    // Saved with the stick held: the player runs.
-    const frontend::PadInput* right = pad_input("Stick Right");
-    focus_game();
-    xdotool({"keydown", key_of(*right)});
-    const std::string saved = save(kWalkingSlot);
-    focus_game();
-    xdotool({"keyup", key_of(*right)});
-    ASSERT_EQ(saved, "");
-  }
+  ASSERT_EQ(save_walking(), "");
   Stop field = road_stop("the file's room");
   field.press = "Start";
   ASSERT_EQ(press_into(field, pause_stop()), "") << read_file(log_);

@@ -26,7 +26,14 @@ class GameRoadDefeat : public BattleRoadTest {
  protected:
   bool battle_lost();
   bool defeats_map();
+  void defeat_road(const std::string& pictures) {
+    run_road(pictures, [this] {
+      if (into_the_room() && room_song("the room's song before the battle") && battle_lost() && defeats_map())
+        encounter_won();
+    });
+  }
 };
+using GameRoadDefeatStates = StatesAtEveryStop<GameRoadDefeat>;
 
 // The battle up to its defeat: its first turn with the player at low HP, the command
 // menu and the jump's list, whose move is made without its command (no press in its
@@ -80,11 +87,10 @@ bool GameRoadDefeat::defeats_map() {
   return !::testing::Test::HasFailure() && room_song("the room's song after the defeat");
 }
 
-TEST_F(GameRoadDefeat, IntoTheEnemysBattleAndItsDefeatThenOnTheDefeatsMapTheNextBattleWon) {
-  run_road("defeat", [this] {
-    if (into_the_room() && room_song("the room's song before the battle") && battle_lost() && defeats_map())
-      encounter_won();
-  });
+TEST_F(GameRoadDefeat, IntoTheEnemysBattleAndItsDefeatThenOnTheDefeatsMapTheNextBattleWon) { defeat_road("defeat"); }
+
+TEST_F(GameRoadDefeatStates, IntoTheEnemysBattleAndItsDefeatThenOnTheDefeatsMapTheNextBattleWon) {
+  defeat_road("defeat_states");
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ class GameRoadDemo : public RoadTest {
   bool demo_battle();
   void demo_loadout();
   bool demo_battle_ends_on_the_title();
+  void demo_road(const std::string& pictures);
 };
+using GameRoadDemoStates = StatesAtEveryStop<GameRoadDemo>;
 
 // What the demo's room stop sees as it holds.
 struct DemoRoomSeen {
@@ -209,8 +211,8 @@ bool GameRoadDemo::demo_battle_ends_on_the_title() {
 // battle and comes back; left alone once more, the title times out to the intro, which
 // plays a second time (no Start skips it): its first chapter's room, the road's, shows
 // its floor on every picture, as on the intro's first play.
-TEST_F(GameRoadDemo, TheTitlesTimeOutPlaysTheDemoIntoItsBattleAndBackToTheTitle) {
-  run_road("demo", [this] {
+void GameRoadDemo::demo_road(const std::string& pictures) {
+  run_road(pictures, [this] {
     road().pad.stand_on({skip_the_intro()});
     road().pad.feed(nothing_held);
     const size_t before_title = road().heard.size();
@@ -223,6 +225,10 @@ TEST_F(GameRoadDemo, TheTitlesTimeOutPlaysTheDemoIntoItsBattleAndBackToTheTitle)
     reach_steady(intro_room("the intro's room, played again", road().pictures));
   });
 }
+
+TEST_F(GameRoadDemo, TheTitlesTimeOutPlaysTheDemoIntoItsBattleAndBackToTheTitle) { demo_road("demo"); }
+
+TEST_F(GameRoadDemoStates, TheTitlesTimeOutPlaysTheDemoIntoItsBattleAndBackToTheTitle) { demo_road("demo_states"); }
 
 }  // namespace
 }  // namespace road_demo_test

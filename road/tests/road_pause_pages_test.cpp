@@ -373,7 +373,9 @@ class GameRoadPausePages : public FieldRoadTest {
   bool partner_out_and_idle();
   bool pause_opened();
   bool page(const PageRoad& p);
+  void pause_road(const std::string& pictures);
 };
+using GameRoadPausePagesStates = StatesAtEveryStop<GameRoadPausePages>;
 
 // The partner who joined in the room's main script out of the player and idle, the stick
 // let go, before Start opens the menu.
@@ -452,8 +454,8 @@ bool GameRoadPausePages::page(const PageRoad& p) {
                      {.buttons = kBButton});
 }
 
-TEST_F(GameRoadPausePages, FromTheRoomThePauseMenusPagesOpenAndCloseAndTheFieldRunsAgain) {
-  run_road("pause", [this] {
+void GameRoadPausePages::pause_road(const std::string& pictures) {
+  run_road(pictures, [this] {
     if (!into_the_room() || !partner_out_and_idle() || !pause_opened())
       return;
     for (const PageRoad& p : page_roads()) {
@@ -463,6 +465,12 @@ TEST_F(GameRoadPausePages, FromTheRoomThePauseMenusPagesOpenAndCloseAndTheFieldR
     if (!::testing::Test::HasFailure())
       close_pause("the field after the pause");
   });
+}
+
+TEST_F(GameRoadPausePages, FromTheRoomThePauseMenusPagesOpenAndCloseAndTheFieldRunsAgain) { pause_road("pause"); }
+
+TEST_F(GameRoadPausePagesStates, FromTheRoomThePauseMenusPagesOpenAndCloseAndTheFieldRunsAgain) {
+  pause_road("pause_states");
 }
 
 }  // namespace

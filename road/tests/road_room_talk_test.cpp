@@ -81,7 +81,10 @@ class GameRoadRoomAndTalk : public FieldRoadTest {
   bool off_the_floors_edges();
   bool the_fall_off(const FloorEdge& edge);
   bool put_back_at_the_edge(const FloorEdge& edge, std::shared_ptr<EdgeWalk> walk);
+  void talk_road(const std::string& pictures);
+  void edges_road(const std::string& pictures);
 };
+using GameRoadRoomAndTalkStates = StatesAtEveryStop<GameRoadRoomAndTalk>;
 
 // Whether the game offers the player a talk with the talker: its interaction check found
 // the talker in reach and in front of the player.
@@ -679,8 +682,8 @@ bool GameRoadRoomAndTalk::put_back_at_the_edge(const FloorEdge& edge, std::share
 // From the entry into the room, its characters, the talk and the tattles; Start opens the
 // pause menu after the talk and again after the jump (a player the jump left in its fall
 // would never be let open it), and closes it each time.
-TEST_F(GameRoadRoomAndTalk, TheRunTheCharactersTheTalkAndThePauseAfterThemAndAfterAJump) {
-  run_road("room", [this] {
+void GameRoadRoomAndTalk::talk_road(const std::string& pictures) {
+  run_road(pictures, [this] {
     if (!into_the_room() || !the_run() || !room_characters() || !players_sprite() || !partner_beside_the_player())
       return;
     if (!talk_offered_and_tattle() || !the_message())
@@ -692,13 +695,25 @@ TEST_F(GameRoadRoomAndTalk, TheRunTheCharactersTheTalkAndThePauseAfterThemAndAft
   });
 }
 
+TEST_F(GameRoadRoomAndTalk, TheRunTheCharactersTheTalkAndThePauseAfterThemAndAfterAJump) { talk_road("room"); }
+
+TEST_F(GameRoadRoomAndTalkStates, TheRunTheCharactersTheTalkAndThePauseAfterThemAndAfterAJump) {
+  talk_road("room_states");
+}
+
 // From the entry into the room, the player runs off each of the floor's edges in turn:
 // each drops the player and puts it back at the edge.
-TEST_F(GameRoadRoomAndTalk, EachOfTheFloorsEdgesDropsThePlayerAndPutsItBackAtTheEdge) {
-  run_road("edges", [this] {
+void GameRoadRoomAndTalk::edges_road(const std::string& pictures) {
+  run_road(pictures, [this] {
     if (into_the_room())
       off_the_floors_edges();
   });
+}
+
+TEST_F(GameRoadRoomAndTalk, EachOfTheFloorsEdgesDropsThePlayerAndPutsItBackAtTheEdge) { edges_road("edges"); }
+
+TEST_F(GameRoadRoomAndTalkStates, EachOfTheFloorsEdgesDropsThePlayerAndPutsItBackAtTheEdge) {
+  edges_road("edges_states");
 }
 
 }  // namespace

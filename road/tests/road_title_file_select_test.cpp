@@ -42,11 +42,14 @@ class GameRoadTitleAndFileSelect : public RoadTest {
   bool new_file_named();
   bool file_copied_and_deleted();
   bool new_file_started();
+  void file_menu_again_road(const std::string& pictures);
+  void new_file_road(const std::string& pictures);
 
   // The copy's panel and save, after a copy onto the second slot: the file's name and
   // the original's save; its save's count, newer than `count_before` where one is given.
   std::optional<uint32_t> copied(const std::string& what, std::optional<uint32_t> count_before);
 };
+using GameRoadTitleAndFileSelectStates = StatesAtEveryStop<GameRoadTitleAndFileSelect>;
 
 constexpr int32_t kCopySlot = 1;
 
@@ -357,8 +360,8 @@ bool GameRoadTitleAndFileSelect::new_file_started() {
 
 // The road into the file menu, back to the title with B, through the intro the title's
 // time-out plays again, and into the file menu once more, which opens as the first time.
-TEST_F(GameRoadTitleAndFileSelect, TheFileMenuLeftForTheTitleAndEnteredAgainDrawsAsTheFirstTime) {
-  run_road("title", [this] {
+void GameRoadTitleAndFileSelect::file_menu_again_road(const std::string& pictures) {
+  run_road(pictures, [this] {
     road().pad.stand_on({skip_the_intro(), start_on_the_title()});
     road().pad.feed(nothing_held);
     if (logos_and_title() && file_select())
@@ -366,16 +369,30 @@ TEST_F(GameRoadTitleAndFileSelect, TheFileMenuLeftForTheTitleAndEnteredAgainDraw
   });
 }
 
+TEST_F(GameRoadTitleAndFileSelect, TheFileMenuLeftForTheTitleAndEnteredAgainDrawsAsTheFirstTime) {
+  file_menu_again_road("title");
+}
+
+TEST_F(GameRoadTitleAndFileSelectStates, TheFileMenuLeftForTheTitleAndEnteredAgainDrawsAsTheFirstTime) {
+  file_menu_again_road("title_states");
+}
+
 // From the entry through the title into the file menu, where the road names a new file,
 // copies it onto the second slot twice and deletes the copy, then starts it: the road's
 // room comes in with the file's name in the save and on the save medium.
-TEST_F(GameRoadTitleAndFileSelect, ANewFileNamedCopiedAndDeletedStartsInTheRoom) {
-  run_road("title", [this] {
+void GameRoadTitleAndFileSelect::new_file_road(const std::string& pictures) {
+  run_road(pictures, [this] {
     road().pad.stand_on({skip_the_intro(), start_on_the_title()});
     road().pad.feed(into_the_room_feed());
     if (file_select() && new_file_named() && file_copied_and_deleted())
       new_file_started();
   });
+}
+
+TEST_F(GameRoadTitleAndFileSelect, ANewFileNamedCopiedAndDeletedStartsInTheRoom) { new_file_road("title"); }
+
+TEST_F(GameRoadTitleAndFileSelectStates, ANewFileNamedCopiedAndDeletedStartsInTheRoom) {
+  new_file_road("title_states");
 }
 
 }  // namespace

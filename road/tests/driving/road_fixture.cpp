@@ -7,6 +7,7 @@
 
 #include "game_data/game_status.h"
 #include "platform/testing/child_process.h"
+#include "recomp/save_state.h"
 #include "road_expected_warnings.h"
 
 namespace game::road_test {
@@ -79,7 +80,7 @@ void RoadTest::run_road(const std::string& pictures, const std::function<void()>
   const platform::testing::ChildResult child = platform::testing::run_in_child([this, &folder, &drive] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new FailureRelay);
     RoadRun run;
-    run.save_states = with_save_states;
+    run.save_states = with_save_states || states_at_every_stop;
     run.run(folder, drive);
     // Guest threads are never joined: the child ends here without destructors.
     std::fflush(stdout);
@@ -148,7 +149,46 @@ bool RoadTest::reach(const Stop& stop) {
   char shown[60];
   std::snprintf(shown, sizeof shown, " (its picture %.2f s after the hold)", picture.count());
   tell("reached " + stop.name + shown + ": " + road().where());
-  return true;
+  return !states_at_every_stop || save_and_load_at(stop, deadline);
+}
+
+bool RoadTest::save_and_load_at(const Stop& stop, std::chrono::steady_clock::time_point deadline) {
+  const std::filesystem::path state = road().folder() / "stop.qvvtstate";
+  const recomp::SaveStateResult saved = recomp::request_save_state(state);
+  if (saved != recomp::SaveStateResult::Ok) {
+    ADD_FAILURE() << "The save at " << stop.name << ": " << recomp::save_state_result_text(saved) << "; "
+                  << road().where();
+    return false;
+  }
+  const uint64_t save_frames = recomp::last_state_wait().frames;
+  const uint64_t loads = recomp::loaded_state_count();
+  const recomp::SaveStateResult queued = recomp::request_load_state(state);
+  if (queued != recomp::SaveStateResult::Ok) {
+    ADD_FAILURE() << "The load at " << stop.name << ": " << recomp::save_state_result_text(queued) << "; "
+                  << road().where();
+    return false;
+  }
+  Pictures& pictures = road().pictures;
+  if (!pictures.wait(deadline, [loads] { return recomp::loaded_state_count() > loads; })) {
+    ADD_FAILURE() << "The load at " << stop.name << " was never taken; " << road().where();
+    return false;
+  }
+  const uint64_t load_frames = recomp::last_state_wait().frames;
+  EXPECT_LE(save_frames, kStateFrames) << "the save at " << stop.name;
+  EXPECT_LE(load_frames, kStateFrames) << "the load at " << stop.name;
+  // The loaded moment is the stop's: its picture again, on a picture presented after.
+  const std::vector<Probe> probes = road().hold.probes();
+  const uint64_t loaded_at = pictures.count();
+  if (!pictures.wait(deadline,
+                     [&] { return pictures.count_locked() > loaded_at && !pictures.off_colour_locked(probes); })) {
+    const std::optional<OffProbe> off = pictures.look(probes).off;
+    ADD_FAILURE() << "After the load at " << stop.name << " no picture showed its probes"
+                  << (off ? ": " + off->text() + " on the last" : std::string()) << "; " << road().where();
+    return false;
+  }
+  tell("saved and loaded at " + stop.name + " in " + std::to_string(save_frames) + " and " +
+       std::to_string(load_frames) + " frames");
+  return save_frames <= kStateFrames && load_frames <= kStateFrames;
 }
 
 bool RoadTest::reach_steady(const Stop& stop, uint64_t count) {

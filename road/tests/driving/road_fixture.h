@@ -59,11 +59,24 @@ class RoadTest : public ::testing::Test {
   int battles = 0;
   // Whether the road's game takes save states (RoadRun::save_states).
   bool with_save_states = false;
+  // Whether every stop reached saves a state and loads it again (the road's game then
+  // takes save states): each is to be taken within kStateFrames game frames of its
+  // request, and the stop's picture shows again on a picture presented after the load.
+  bool states_at_every_stop = false;
+  static constexpr uint64_t kStateFrames = 3;
 
  private:
   bool wait_for_hold(const Stop& stop, std::chrono::steady_clock::time_point deadline);
+  bool save_and_load_at(const Stop& stop, std::chrono::steady_clock::time_point deadline);
   std::string picture_name(const std::string& picture) const;
   std::string pictures_;
+};
+
+// A road's twin: the same road with a state saved and loaded again at every stop.
+template <class Road>
+class StatesAtEveryStop : public Road {
+ protected:
+  StatesAtEveryStop() { this->states_at_every_stop = true; }
 };
 
 }  // namespace game::road_test

@@ -205,6 +205,7 @@ void RoadRun::run(const platform::testing::TempFolder& folder, const std::functi
   setenv("TARVOLO_AUDIO_RSP", "hle", 1);
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  folder_ = folder.path();
   recomp::set_config_folder(folder.path());
   register_stand_in_microcode();
   const guest::testing::Bytes image = guest::testing::road::cartridge(/*sound=*/true);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ class RoadRun {
   // Tells of every change of the game state, so that the output shows where the road was
   // when the process ended on a guest fault.
   void report_state_change();
+  // The run's scratch folder, the test's own.
+  const std::filesystem::path& folder() const { return folder_; }
   // What the cartridge's catalogues bound at start-up.
   const std::vector<guest::SectionBinding>& bindings() const { return bindings_; }
 
@@ -77,6 +80,7 @@ class RoadRun {
   std::atomic<guest::addr_t> last_state_function_{0};
   guest::addr_t reported_step_ = 0;
   std::vector<guest::SectionBinding> bindings_;
+  std::filesystem::path folder_;
 };
 
 }  // namespace game::road_test
