@@ -75,7 +75,9 @@ bool finish_restart() {
     if (why.empty())
       why = system_reason(program, error);
   }
-  return show_error_box_after_quit(std::string(kRestartFailed) + "\n" + why);
+  // The session ends because its restart failed, however the box is ended.
+  show_error_box_after_quit(std::string(kRestartFailed) + "\n" + why);
+  return true;
 }
 
 std::string guest_thread_name(const uint8_t* record) {

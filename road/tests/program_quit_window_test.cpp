@@ -588,8 +588,8 @@ class FailedRestartTest : public ProgramQuitTest, public ::testing::WithParamInt
 
 // Restart Game that passes the look at the program's file and folder but that the system
 // refuses once the program has quit: the program says so in a box on its window and ends
-// when the box is answered, with a failing status, or when quit signals end the box, as a
-// quit by a signal ends (two of them at once, or the second once the box is gone: the
+// with a failing status, the restart having failed, when the box is answered or when quit
+// signals end the box (two of them at once, or the second once the box is gone: the
 // second does not cut the end short), within the quit's time and with the box's process
 // ended and reaped. Once two signals ended the program at once, by the second, with 143.
 TEST_P(FailedRestartTest, ARestartTheSystemRefusesIsShownUntilTheBoxIsAnsweredOrAQuitEndsIt) {
@@ -636,8 +636,8 @@ TEST_P(FailedRestartTest, ARestartTheSystemRefusesIsShownUntilTheBoxIsAnsweredOr
 INSTANTIATE_TEST_SUITE_P(
     ProgramWindow, FailedRestartTest,
     ::testing::Values(FailedRestartRow{"Answered", BoxEnd::Answered, 1},
-                      FailedRestartRow{"TwoSignalsAtOnce", BoxEnd::TwoSignalsAtOnce, 0},
-                      FailedRestartRow{"SecondSignalOnceTheBoxIsGone", BoxEnd::SecondSignalOnceTheBoxIsGone, 0}),
+                      FailedRestartRow{"TwoSignalsAtOnce", BoxEnd::TwoSignalsAtOnce, 1},
+                      FailedRestartRow{"SecondSignalOnceTheBoxIsGone", BoxEnd::SecondSignalOnceTheBoxIsGone, 1}),
     [](const ::testing::TestParamInfo<FailedRestartRow>& param) { return std::string(param.param.name); });
 
 class SaveThenQuitTest : public ProgramQuitTest, public ::testing::WithParamInterface<Quit> {};

@@ -9,6 +9,7 @@
 #include "fatal.h"
 #include "wait_queue.h"
 #include "zuvududezi/os_records.h"
+#include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/scheduler.h"
 #include "zuvududezi/threads.h"
 
@@ -276,17 +277,20 @@ void release_clock_messages(bool drop) {
 }
 
 bool settle_host_work(uint8_t* rdram, SteadyTime deadline) {
+  // A quit stops the renderer's work: the program's end does not wait for it.
+  constexpr std::chrono::milliseconds kQuitLook{10};
   for (;;) {
     deliver_host_messages(rdram);
     preempt_check(rdram);
     if (host_settled())
       return true;
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
+    const SteadyTime now = std::chrono::steady_clock::now();
+    if (now >= deadline || exit_requested())
       return false;
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(std::min<SteadyTime>(deadline, now + kQuitLook) - now);
     QueuedMessage record;
     set_waiting(true);
-    const bool got = host_messages.wait_dequeue_timed(record, left.count());
+    const bool got = host_messages.wait_dequeue_timed(record, wait.count());
     set_waiting(false);
     if (got)
       deliver(rdram, record);

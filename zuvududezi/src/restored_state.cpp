@@ -7,6 +7,7 @@
 #include "thread_context.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
+#include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/scheduler.h"
 #include "zuvududezi/video_interface.h"
 
@@ -72,7 +73,9 @@ std::vector<uint32_t> image_threads(uint8_t* image, std::vector<uint32_t> thread
 
 std::string settle_for_state(uint8_t* rdram, SteadyTime deadline) {
   hold_clock_messages();
-  return settle_host_work(rdram, deadline) ? std::string() : host_busy_reason();
+  if (settle_host_work(rdram, deadline))
+    return {};
+  return exit_requested() ? "the program quits" : host_busy_reason();
 }
 
 void resume_after_state(bool restored) { release_clock_messages(restored); }

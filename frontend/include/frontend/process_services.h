@@ -16,9 +16,8 @@ void restart_program();
 bool restart_requested();
 // Runs the program file again in its own folder with no arguments. Returns only when
 // that failed after the look (the file went meanwhile, or the system refused the new
-// instance), once it has shown so in a box: true when the player answered the box (the
-// program then ends with a failing status), false when a quit ended it or came before it
-// (the program then ends as that quit does).
+// instance), once it has shown so in a box, answered or ended by a quit: the program
+// then ends with a failing status.
 bool finish_restart();
 
 // "QV " and the guest thread's id; the id is 0 without a record.

@@ -69,7 +69,7 @@ void release_clock_messages(bool drop);
 // On the guest thread holding the turn, with the clocks held: delivers the host's
 // messages and lets every thread they make ready that outranks the caller run, until
 // no host work is under way and every message posted is delivered (true), or `deadline`
-// passes (false). Only the host's work under way can end in a message meanwhile, so the
+// passes or the program quits (false: a quit ends the host's work without its messages). Only the host's work under way can end in a message meanwhile, so the
 // guest comes to rest once that work has ended.
 bool settle_host_work(uint8_t* rdram, SteadyTime deadline);
 
