@@ -3,13 +3,15 @@
 // on SDL's disk driver: states saved through the File menu at several moments of the
 // road (the intro's room, the file select, the room standing, walking and with the
 // pause open) and loaded again through it, in the session that saved them and in the
-// next, at other moments and over states of other moments. After every load the screen
-// shows the state's moment and the game answers the pad as it did there: in the room
-// the player walks (the picture moves under the held stick) and Start opens the pause,
-// in the pause Start closes it, at the file select A opens the name page, in the intro
-// Start skips to the title. The program lives on throughout, restarted from its File
-// menu too, and says nothing of a state it could not load or a function it could not
-// find.
+// next, at other moments and over states of other moments. Every save and every load is
+// taken within a few game frames of its request, as the program's frame views count
+// them, and the test drives the game by its steps and pictures, never by the time a key
+// is held. After every load the screen shows the state's moment and the game answers the
+// pad as it did there: in the room the player walks (the picture moves under the held
+// stick) and Start opens the pause, in the pause Start closes it, at the file select A
+// opens the name page, in the intro Start skips to the title. The program lives on
+// throughout, restarted from its File menu too, and says nothing of a state it could not
+// load or a function it could not find.
 
 #include <gtest/gtest.h>
 

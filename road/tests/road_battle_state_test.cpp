@@ -1,6 +1,6 @@
 // A save state of the enemy's battle on the road: saved through the runtime's request at
-// the player's command menu, taken at the next frame by the program's own hook, with the
-// OS services' checks the program installs. Loaded once the menu has gone on to the
+// the player's command menu, taken within a few frames by the program's own hook, with
+// the OS services' checks the program installs. Loaded once the menu has gone on to the
 // jump's moves list, the battle is back at its command menu on the presented picture and
 // answers the pad as it did: A opens the jump's list, and the battle goes on to its
 // victory, back in the field. Loaded again from the field, the battle comes back at its
@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "platform/testing/temp_folder.h"
 #include "recomp/save_state.h"
@@ -30,9 +31,10 @@ class GameRoadBattleState : public BattleRoadTest {
     const recomp::SaveStateResult result = recomp::request_save_state(path);
     EXPECT_EQ(result, recomp::SaveStateResult::Ok)
         << "the save at " << road().where() << ": " << recomp::save_state_result_text(result);
-    if (result == recomp::SaveStateResult::Ok)
-      tell("the state saved at " + road().where());
-    return result == recomp::SaveStateResult::Ok;
+    if (result != recomp::SaveStateResult::Ok)
+      return false;
+    tell("the state saved at " + road().where());
+    return taken_soon("the save");
   }
 
   // Queues the load and waits until the state's memory is in place (a deadline only a
@@ -52,7 +54,14 @@ class GameRoadBattleState : public BattleRoadTest {
     tell("the state loaded at " + road().where());
     // The hits are the loaded battle's to take again, and the victory checks them.
     road().watch.forget_the_hits();
-    return true;
+    return taken_soon("the load");
+  }
+
+  // Whether the operation just taken was taken within a few frames of its request.
+  bool taken_soon(const std::string& what) {
+    const uint64_t frames = recomp::last_state_wait().frames;
+    EXPECT_LE(frames, kStateFrames) << what << " at " << road().where();
+    return frames <= kStateFrames;
   }
 
   // The battle at its command menu after a load: its picture, and A opens the jump's
