@@ -33,36 +33,26 @@ class GameRoadBattleState : public BattleRoadTest {
         << "the save at " << road().where() << ": " << recomp::save_state_result_text(result);
     if (result != recomp::SaveStateResult::Ok)
       return false;
+    saved_moment_ = road().hold.probes();
     tell("the state saved at " + road().where());
-    return taken_soon("the save");
+    const uint64_t frames = recomp::last_state_wait().frames;
+    EXPECT_LE(frames, kStateFrames) << "the save at " << road().where();
+    return frames <= kStateFrames;
   }
 
-  // Queues the load and waits until the state's memory is in place (a deadline only a
-  // hang, or a load withdrawn, reaches).
+  // Loads the state at the held stop, filming from the request on: every picture until
+  // the saved moment's shows shows the held stop's or the saved moment's.
   bool load_state(const std::filesystem::path& path) {
-    const uint64_t before = recomp::loaded_state_count();
-    const recomp::SaveStateResult result = recomp::request_load_state(path);
-    EXPECT_EQ(result, recomp::SaveStateResult::Ok)
-        << "the load at " << road().where() << ": " << recomp::save_state_result_text(result);
-    if (result != recomp::SaveStateResult::Ok)
+    if (!load_and_film(path, "the load at " + road().where(), road().hold.probes(), saved_moment_))
       return false;
-    if (!road().pictures.wait(std::chrono::steady_clock::now() + std::chrono::seconds(200),
-                              [before] { return recomp::loaded_state_count() > before; })) {
-      ADD_FAILURE() << "the queued load was never performed: " << road().where();
-      return false;
-    }
     tell("the state loaded at " + road().where());
     // The hits are the loaded battle's to take again, and the victory checks them.
     road().watch.forget_the_hits();
-    return taken_soon("the load");
+    return true;
   }
 
-  // Whether the operation just taken was taken within a few frames of its request.
-  bool taken_soon(const std::string& what) {
-    const uint64_t frames = recomp::last_state_wait().frames;
-    EXPECT_LE(frames, kStateFrames) << what << " at " << road().where();
-    return frames <= kStateFrames;
-  }
+  // The probes of the moment the state was saved at (the command menu's).
+  std::vector<Probe> saved_moment_;
 
   // The battle at its command menu after a load: its picture, and A opens the jump's
   // list as it did when the state was saved; then the battle is won.

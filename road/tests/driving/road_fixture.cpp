@@ -149,10 +149,10 @@ bool RoadTest::reach(const Stop& stop) {
   char shown[60];
   std::snprintf(shown, sizeof shown, " (its picture %.2f s after the hold)", picture.count());
   tell("reached " + stop.name + shown + ": " + road().where());
-  return !states_at_every_stop || save_and_load_at(stop, deadline);
+  return !states_at_every_stop || save_and_load_at(stop);
 }
 
-bool RoadTest::save_and_load_at(const Stop& stop, std::chrono::steady_clock::time_point deadline) {
+bool RoadTest::save_and_load_at(const Stop& stop) {
   const std::filesystem::path state = road().folder() / "stop.qvvtstate";
   const recomp::SaveStateResult saved = recomp::request_save_state(state);
   if (saved != recomp::SaveStateResult::Ok) {
@@ -161,34 +161,49 @@ bool RoadTest::save_and_load_at(const Stop& stop, std::chrono::steady_clock::tim
     return false;
   }
   const uint64_t save_frames = recomp::last_state_wait().frames;
+  EXPECT_LE(save_frames, kStateFrames) << "the save at " << stop.name;
+  const std::vector<Probe> probes = road().hold.probes();
+  if (!load_and_film(state, "the load at " + stop.name, probes, probes))
+    return false;
+  tell("saved and loaded at " + stop.name + " in " + std::to_string(save_frames) + " and " +
+       std::to_string(recomp::last_state_wait().frames) + " frames");
+  return save_frames <= kStateFrames;
+}
+
+bool RoadTest::load_and_film(const std::filesystem::path& state, const std::string& what,
+                             const std::vector<Probe>& left, const std::vector<Probe>& restored) {
+  const auto deadline = std::chrono::steady_clock::now() + kHangDeadline;
+  Pictures& pictures = road().pictures;
   const uint64_t loads = recomp::loaded_state_count();
+  pictures.film({left, restored});
   const recomp::SaveStateResult queued = recomp::request_load_state(state);
   if (queued != recomp::SaveStateResult::Ok) {
-    ADD_FAILURE() << "The load at " << stop.name << ": " << recomp::save_state_result_text(queued) << "; "
-                  << road().where();
+    pictures.end_film();
+    ADD_FAILURE() << what << ": " << recomp::save_state_result_text(queued) << "; " << road().where();
     return false;
   }
-  Pictures& pictures = road().pictures;
   if (!pictures.wait(deadline, [loads] { return recomp::loaded_state_count() > loads; })) {
-    ADD_FAILURE() << "The load at " << stop.name << " was never taken; " << road().where();
+    pictures.end_film();
+    ADD_FAILURE() << what << " was never taken; " << road().where();
     return false;
   }
-  const uint64_t load_frames = recomp::last_state_wait().frames;
-  EXPECT_LE(save_frames, kStateFrames) << "the save at " << stop.name;
-  EXPECT_LE(load_frames, kStateFrames) << "the load at " << stop.name;
-  // The loaded moment is the stop's: its picture again, on a picture presented after.
-  const std::vector<Probe> probes = road().hold.probes();
+  const uint64_t frames = recomp::last_state_wait().frames;
+  // The loaded moment: its picture on a picture presented after the load.
   const uint64_t loaded_at = pictures.count();
-  if (!pictures.wait(deadline,
-                     [&] { return pictures.count_locked() > loaded_at && !pictures.off_colour_locked(probes); })) {
-    const std::optional<OffProbe> off = pictures.look(probes).off;
-    ADD_FAILURE() << "After the load at " << stop.name << " no picture showed its probes"
+  const bool shown = pictures.wait(
+      deadline, [&] { return pictures.count_locked() > loaded_at && !pictures.off_colour_locked(restored); });
+  const Pictures::Film film = pictures.end_film();
+  if (!shown) {
+    const std::optional<OffProbe> off = pictures.look(restored).off;
+    ADD_FAILURE() << "After " << what << " no picture showed the loaded moment"
                   << (off ? ": " + off->text() + " on the last" : std::string()) << "; " << road().where();
     return false;
   }
-  tell("saved and loaded at " + stop.name + " in " + std::to_string(save_frames) + " and " +
-       std::to_string(load_frames) + " frames");
-  return save_frames <= kStateFrames && load_frames <= kStateFrames;
+  EXPECT_LE(frames, kStateFrames) << what << " was taken " << frames << " frames after its request";
+  EXPECT_EQ(film.strangers, 0u) << film.strangers << " of the " << film.pictures << " pictures presented from "
+                                << what << " on until the loaded moment showed belong to neither moment, the "
+                                << film.first_stranger << "; " << road().where();
+  return frames <= kStateFrames && film.strangers == 0;
 }
 
 bool RoadTest::reach_steady(const Stop& stop, uint64_t count) {

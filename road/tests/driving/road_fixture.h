@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -61,13 +62,23 @@ class RoadTest : public ::testing::Test {
   bool with_save_states = false;
   // Whether every stop reached saves a state and loads it again (the road's game then
   // takes save states): each is to be taken within kStateFrames game frames of its
-  // request, and the stop's picture shows again on a picture presented after the load.
+  // request, and the stop's picture shows again on a picture presented after the load,
+  // every picture presented from the load's request until then showing it too.
   bool states_at_every_stop = false;
   static constexpr uint64_t kStateFrames = 3;
 
  private:
   bool wait_for_hold(const Stop& stop, std::chrono::steady_clock::time_point deadline);
-  bool save_and_load_at(const Stop& stop, std::chrono::steady_clock::time_point deadline);
+  bool save_and_load_at(const Stop& stop);
+
+ protected:
+  // Queues the load of `state` and waits until its memory is in place and a picture
+  // presented after shows `restored` (the probes of the state's moment), filming the
+  // pictures from the request on: each is to show `restored` or `left` (the probes of
+  // the moment the load leaves). False, with the failure said, where the load is refused,
+  // never taken, taken late, or a picture shows neither moment; `what` names the load.
+  bool load_and_film(const std::filesystem::path& state, const std::string& what, const std::vector<Probe>& left,
+                     const std::vector<Probe>& restored);
   std::string picture_name(const std::string& picture) const;
   std::string pictures_;
 };

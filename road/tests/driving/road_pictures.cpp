@@ -26,6 +26,18 @@ bool Pictures::present(const uint8_t* bgra, uint32_t width, uint32_t height) {
     std::lock_guard lock(mutex_);
     bgra_.assign(bgra, bgra + size_t{width} * height * 4);
     first = frames_++ == 0;
+    if (film_) {
+      film_->pictures += 1;
+      std::optional<OffProbe> off;
+      bool known = false;
+      for (const std::vector<Probe>& moment : filmed_moments_) {
+        const std::optional<OffProbe> missed = off_colour_locked(moment);
+        known = known || !missed;
+        off = off ? off : missed;
+      }
+      if (!known && off && film_->strangers++ == 0)
+        film_->first_stranger = "picture " + std::to_string(film_->pictures) + " of the film: " + off->text();
+    }
   }
   presented_.notify_all();
   return first;
@@ -58,6 +70,19 @@ std::optional<OffProbe> Pictures::off_colour_locked(const std::vector<Probe>& pr
 Pictures::Look Pictures::look(const std::vector<Probe>& probes) {
   std::lock_guard lock(mutex_);
   return {frames_, off_colour_locked(probes)};
+}
+
+void Pictures::film(std::vector<std::vector<Probe>> moments) {
+  std::lock_guard lock(mutex_);
+  filmed_moments_ = std::move(moments);
+  film_ = Film{};
+}
+
+Pictures::Film Pictures::end_film() {
+  std::lock_guard lock(mutex_);
+  const Film film = film_.value_or(Film{});
+  film_.reset();
+  return film;
 }
 
 bool Pictures::keep(const std::string& name) {

@@ -76,12 +76,26 @@ class Pictures {
   // it could not be written.
   bool keep(const std::string& name);
 
+  // Films the pictures presented from now on: each is to show every probe of one of the
+  // moments given (a load's moment left behind and the one it restores). What the film
+  // saw once it ends: the pictures presented meanwhile and those that showed neither
+  // moment, with the first of them described.
+  struct Film {
+    uint64_t pictures = 0;
+    uint64_t strangers = 0;
+    std::string first_stranger;
+  };
+  void film(std::vector<std::vector<Probe>> moments);
+  Film end_film();
+
  private:
   Colour seen_at(uint32_t x, uint32_t y) const;
   std::mutex mutex_;
   std::condition_variable presented_;
   uint64_t frames_ = 0;
   std::vector<uint8_t> bgra_;
+  std::vector<std::vector<Probe>> filmed_moments_;
+  std::optional<Film> film_;
 };
 
 template <class Ready, class Between>
