@@ -275,13 +275,18 @@ FramebufferOperation FramebufferTracker::makeTileCopyOperation(uint64_t tileId, 
 
 uint64_t FramebufferTracker::hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& fb) {
   const uint32_t size = guestBytesHeld(rdramSize, fb);
-  return size == 0 ? 0 : XXH3_64bits(rdram + fb.address, size);
+  // The last word holds the last bytes of an image whose size is no multiple of 4.
+  const uint64_t words = size == 0 ? 0 : std::min<uint64_t>(wholeWordBytes(size), rdramSize - fb.address);
+  return words == 0 ? 0 : XXH3_64bits(rdram + fb.address, words);
 }
 
 void FramebufferTracker::storeGuestBytes(const uint8_t* rdram, uint32_t rdramSize, Framebuffer& fb) {
+  fb.storedHash = hashGuestBytes(rdram, rdramSize, fb);
+  fb.storedBytes.clear();
   const uint32_t size = guestBytesHeld(rdramSize, fb);
-  fb.storedHash = size == 0 ? 0 : XXH3_64bits(rdram + fb.address, size);
-  fb.storedBytes.assign(rdram + fb.address, rdram + fb.address + size);
+  if (size > 0) {
+    appendGuestWords(fb.storedBytes, rdram, rdramSize, fb.address, size);
+  }
 }
 
 uint32_t FramebufferTracker::changedBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& fb) {
@@ -353,15 +358,20 @@ void FramebufferTracker::uploadChanged(const std::vector<Framebuffer*>& changed,
     if (fb->address >= rdramSize) {
       continue;
     }
-    const uint32_t size = std::min(fb->largestDrawnSize, rdramSize - fb->address);
+    // Both copies in whole words: the last bytes of an image whose size is no multiple
+    // of 4 lie past its size.
+    const uint32_t size = guestBytesHeld(rdramSize, *fb);
     const uint32_t offset = static_cast<uint32_t>(storage.bytes.size());
-    storage.bytes.insert(storage.bytes.end(), rdram + fb->address, rdram + fb->address + size);
+    appendGuestWords(storage.bytes, rdram, rdramSize, fb->address, size);
     fb->cpuModifiedBytes += changedBytes(rdram, rdramSize, *fb);
     // The bytes before the write go along, so that only the pixels the CPU changed are
     // drawn over the GPU's image.
     const uint32_t previousOffset = static_cast<uint32_t>(storage.bytes.size());
-    const uint32_t previousSize = fb->storedBytes.size() == size ? size : 0;
-    storage.bytes.insert(storage.bytes.end(), fb->storedBytes.begin(), fb->storedBytes.begin() + previousSize);
+    const bool previousKnown = size > 0 && fb->storedBytes.size() == wholeWordBytes(size);
+    const uint32_t previousSize = previousKnown ? size : 0;
+    if (previousKnown) {
+      storage.bytes.insert(storage.bytes.end(), fb->storedBytes.begin(), fb->storedBytes.end());
+    }
     storeGuestBytes(rdram, rdramSize, *fb);
     if (allowDiscard && fb->cpuModifiedBytes >= fb->largestDrawnSize / 4) {
       discarded.push_back(fb->address);

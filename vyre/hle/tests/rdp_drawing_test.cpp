@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hle_fixture.h"
+#include "recomp/rdram.h"
 
 namespace Vyre {
 namespace {
@@ -197,13 +198,67 @@ TEST(FramebufferChangedBytes, CountsTheBytesOfEveryPixelThatDiffersFromTheStored
     uint32_t expected = c.drawnSize - c.storedSize;
     for (uint32_t at = 0; at < c.storedSize; at += pixelBytes) {
       const uint32_t n = std::min(pixelBytes, c.storedSize - at);
-      expected += std::equal(fb.storedBytes.begin() + at, fb.storedBytes.begin() + at + n,
-                             rdram.begin() + fb.address + at)
-                      ? 0
-                      : n;
+      expected +=
+          std::equal(fb.storedBytes.begin() + at, fb.storedBytes.begin() + at + n, rdram.begin() + fb.address + at) ? 0
+                                                                                                                    : n;
     }
     EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), static_cast<uint32_t>(rdram.size()), fb), expected)
         << "siz " << int{c.siz} << ", drawn " << c.drawnSize << ", stored " << c.storedSize;
+  }
+}
+
+// A CPU write into a drawn image whose bytes end inside a host word (16-bit images of 3x1
+// and 3x3 pixels, 8-bit ones of 3x3 and 5x7, a 4-bit one of 5x7) is seen whichever of the
+// image's bytes in that word it changes, and the bytes after and before it go along as
+// guest memory holds them, in whole words: every guest byte of the image reads back from
+// them as it was.
+TEST(FramebufferTrackerWrites, AWriteIntoAnImagesLastWordIsSeenAndItsBytesGoAlong) {
+  struct Case {
+    uint8_t siz;
+    uint16_t width;
+    uint32_t rows;
+  };
+  constexpr uint32_t address = 0x100;
+  for (const Case& c : {Case{2, 3, 1}, Case{2, 3, 3}, Case{1, 3, 3}, Case{1, 5, 7}, Case{0, 5, 7}}) {
+    const uint32_t size = c.rows * ((uint32_t{c.width} << c.siz) >> 1);
+    for (uint32_t written = size & ~3u; written < size; written++) {
+      SCOPED_TRACE(::testing::Message() << "siz " << int{c.siz} << ", " << c.width << "x" << c.rows << ", guest byte "
+                                        << written << " written");
+      std::vector<uint8_t> rdram(0x1000);
+      for (uint32_t i = 0; i < rdram.size(); i++) {
+        rdram[i] = static_cast<uint8_t>(i * 13 + 5);
+      }
+      const auto rdramSize = static_cast<uint32_t>(rdram.size());
+      FramebufferTracker tracker;
+      Framebuffer& fb = tracker.getFramebuffer(address, c.siz, c.width, c.rows);
+      fb.largestDrawnSize = size;
+      FramebufferTracker::storeGuestBytes(rdram.data(), rdramSize, fb);
+      const std::vector<uint8_t> before = rdram;
+      recomp::set_guest_byte(rdram.data(), address + written,
+                             recomp::guest_byte(rdram.data(), address + written) ^ 0xC3);
+      std::vector<Framebuffer*> changed;
+      tracker.collectChanged(rdram.data(), rdramSize, changed, true);
+      ASSERT_EQ(changed.size(), 1u) << "the write is seen";
+      FramebufferStorage storage;
+      std::vector<FramebufferOperation> operations;
+      std::vector<uint32_t> discarded;
+      tracker.uploadChanged(changed, storage, rdram.data(), rdramSize, false, operations, discarded);
+      ASSERT_EQ(operations.size(), 1u);
+      const FramebufferOperation& write = operations[0];
+      EXPECT_EQ(write.uploadSize, size);
+      ASSERT_EQ(write.previousSize, size);
+      const uint32_t words = (size + 3) & ~3u;
+      ASSERT_LE(uint64_t{write.uploadOffset} + words, storage.bytes.size());
+      ASSERT_LE(uint64_t{write.previousOffset} + words, storage.bytes.size());
+      for (uint32_t a = 0; a < size; a++) {
+        EXPECT_EQ(recomp::guest_byte(storage.bytes.data() + write.uploadOffset, a),
+                  recomp::guest_byte(rdram.data() + address, a))
+            << "after, guest byte " << a;
+        EXPECT_EQ(recomp::guest_byte(storage.bytes.data() + write.previousOffset, a),
+                  recomp::guest_byte(before.data() + address, a))
+            << "before, guest byte " << a;
+      }
+    }
   }
 }
 

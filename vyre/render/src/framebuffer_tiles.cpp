@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "recomp/rdram.h"
 #include "vyre/hle/rdp_types.h"
 #include "vyre/shaders/target_formats.h"
 
@@ -56,18 +57,44 @@ uint32_t lastDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
 
 RowSpan changedRows(const uint8_t* now, const uint8_t* before, uint32_t rows, uint32_t rowBytes) {
   const uint64_t total = uint64_t{rows} * rowBytes;
-  if (rowBytes == 0 || total > UINT32_MAX) {
+  if (rowBytes == 0 || total > UINT32_MAX - 4) {
     return {0, rows};
   }
-  const uint32_t size = static_cast<uint32_t>(total);
-  const uint32_t first = firstDifference(now, before, size);
-  if (first == size) {
+  // Words are compared whole; in the first and the last that differ, the guest bytes of
+  // the image that differ give the rows. Only the image's last word holds bytes past it.
+  const auto size = static_cast<uint32_t>(total);
+  const auto words = static_cast<uint32_t>(wholeWordBytes(size));
+  const auto differs = [&](uint32_t a) {
+    return a < size && now[recomp::byte_offset(a)] != before[recomp::byte_offset(a)];
+  };
+  const auto lowestIn = [&](uint32_t word) {  // word + 4 where none differs
+    uint32_t a = word;
+    while (a < word + 4 && !differs(a)) {
+      ++a;
+    }
+    return a;
+  };
+  const auto endIn = [&](uint32_t word) {  // one past the highest that differs; word where none
+    uint32_t a = word + 4;
+    while (a > word && !differs(a - 1)) {
+      --a;
+    }
+    return a;
+  };
+  const uint32_t firstHost = firstDifference(now, before, words);
+  if (firstHost == words) {
     return {0, 0};
   }
-  const uint32_t last = lastDifference(now, before, size);
-  // A guest byte lies in the host word of its address: a differing host byte stands for
-  // any byte of its word.
-  RowSpan span{(first & ~3u) / rowBytes, std::min(rows, (last | 3u) / rowBytes + 1)};
+  const uint32_t firstWord = firstHost & ~3u;
+  const uint32_t first = lowestIn(firstWord);
+  if (first == firstWord + 4) {
+    return {0, 0};  // only bytes past the image differ
+  }
+  uint32_t lastWord = lastDifference(now, before, words) & ~3u;
+  if (endIn(lastWord) == lastWord) {
+    lastWord = lastDifference(now, before, lastWord) & ~3u;  // the last word's were past the image
+  }
+  RowSpan span{first / rowBytes, (endIn(lastWord) - 1) / rowBytes + 1};
   // The bytes of the span go up from its first row's start, which must begin a word.
   if ((uint64_t{span.first} * rowBytes) % 4 != 0) {
     span.first = 0;
@@ -248,7 +275,8 @@ void FramebufferTiles::writeChanges(GpuWorker& worker, const FramebufferOperatio
     return;
   }
   RenderTarget& target = pool.get(targetKey(*record, static_cast<uint32_t>(record->targetKind)), false);
-  const uint64_t end = uint64_t{operation.uploadOffset} + operation.uploadSize;
+  // Each copy holds the host words of its guest bytes (wholeWordBytes).
+  const uint64_t end = uint64_t{operation.uploadOffset} + wholeWordBytes(operation.uploadSize);
   if (target.isEmpty() || end > snapshots.bytes.size()) {
     return;
   }
@@ -261,7 +289,7 @@ void FramebufferTiles::writeChanges(GpuWorker& worker, const FramebufferOperatio
     return;
   }
   const uint8_t* bytes = snapshots.bytes.data() + operation.uploadOffset;
-  const uint64_t previousEnd = uint64_t{operation.previousOffset} + operation.previousSize;
+  const uint64_t previousEnd = uint64_t{operation.previousOffset} + wholeWordBytes(operation.previousSize);
   const bool previousKnown = operation.previousSize == operation.uploadSize && previousEnd <= snapshots.bytes.size();
   // With the bytes before the write known, only the rows the CPU changed go up and are
   // drawn: a game that writes a few pixels a frame costs a few rows, not the image.

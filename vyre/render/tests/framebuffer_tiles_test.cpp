@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 #include "framebuffer_pixel_model.h"
 #include "recomp/guest_byte_runs.h"
@@ -64,6 +66,25 @@ struct FramebufferTilesTest : gputest::ShaderLibraryFixture {
     tiles->prepareOperations(*worker, operations, scale, *pool, lookup(), refresh);
     tiles->executeOperations(*worker, operations, *pool, lookup(), snapshots, 0, palettes, 7, 0, *library);
     refreshed = refresh.size();
+  }
+  // A CPU write of a record's image as the tracker hands it over: guest memory's host
+  // words after the write and, where `before` is given, before it, each in whole words
+  // (where the image's byte count is no multiple of 4 its bytes end inside the last).
+  void writeOver(FramebufferRecord& r, const std::vector<uint8_t>& after, const std::vector<uint8_t>* before,
+                 float scale) {
+    FramebufferStorage storage;
+    storage.bytes = after;
+    FramebufferOperation write;
+    write.kind = FramebufferOperationKind::WriteChanges;
+    write.address = r.address;
+    write.uploadOffset = 0;
+    write.uploadSize = r.height * r.rowBytes(r.width);
+    if (before != nullptr) {
+      write.previousOffset = static_cast<uint32_t>(storage.bytes.size());
+      write.previousSize = write.uploadSize;
+      storage.bytes.insert(storage.bytes.end(), before->begin(), before->end());
+    }
+    run({write}, {scale, scale}, storage);
   }
   static FramebufferOperation tileCopy(uint64_t id, const FramebufferRecord& r, int32_t left, int32_t top,
                                        int32_t right, int32_t bottom) {
@@ -207,7 +228,11 @@ TEST_F(FramebufferTilesTest, ASixteenBitImageReadAsColourIndicesTakesItsPaletteE
 // The CPU writes guest words (RGBA32 pixels) into an image the GPU drew; the guest bytes
 // are all zero before and after but for those words, so the GPU's image (which guest
 // memory never held) must stay everywhere else, at the target's scale. The rows the
-// writes fall in go up alone: first, middle and last rows, and rows far apart.
+// writes fall in go up alone: first, middle and last rows, and rows far apart. Then
+// images of 16, 8 and 4 bits whose bytes end inside a word, at scales 1, 2 and 4: a write
+// of one byte, near the image's end or at its start, shows texel for texel what a full
+// upload of the bytes after it shows over a target that held the image of the bytes
+// before.
 TEST_F(FramebufferTilesTest, ACpuWriteIsDrawnOverTheGpuImageOnlyWhereItChangedPixels) {
   struct Case {
     uint32_t width, height;
@@ -234,17 +259,7 @@ TEST_F(FramebufferTilesTest, ACpuWriteIsDrawnOverTheGpuImageOnlyWhereItChangedPi
       recomp::set_guest_word(after.data(), 4 * pixel, word);
       written[pixel] = word;
     }
-    FramebufferStorage storage;
-    storage.bytes = after;
-    storage.bytes.insert(storage.bytes.end(), before.begin(), before.end());
-    FramebufferOperation write;
-    write.kind = FramebufferOperationKind::WriteChanges;
-    write.address = address;
-    write.uploadOffset = 0;
-    write.uploadSize = static_cast<uint32_t>(after.size());
-    write.previousOffset = write.uploadSize;
-    write.previousSize = write.uploadSize;
-    run({write}, {c.scale, c.scale}, storage);
+    writeOver(fb, after, &before, c.scale);
     const auto scaled = static_cast<uint32_t>(c.scale);
     const uint32_t tw = c.width * scaled, th = c.height * scaled;
     const std::vector<uint8_t> shown = readTexture(*target.texture, tw, th, target.format);
@@ -261,30 +276,74 @@ TEST_F(FramebufferTilesTest, ACpuWriteIsDrawnOverTheGpuImageOnlyWhereItChangedPi
     }
     // A record with nothing newer on the GPU takes no write.
     fb.targetKind = 0;
-    storage.bytes.assign(storage.bytes.size(), 0xFF);
-    run({write}, {c.scale, c.scale}, storage);
+    writeOver(fb, std::vector<uint8_t>(after.size(), 0xFF), &before, c.scale);
     EXPECT_EQ(readTexture(*target.texture, tw, th, target.format), shown);
+  }
+
+  struct OddCase {
+    uint8_t siz;
+    uint32_t width, height;
+  };
+  const OddCase odd[] = {{2, 3, 1}, {2, 3, 3}, {2, 5, 7}, {1, 3, 1}, {1, 3, 3},
+                         {1, 5, 7}, {0, 3, 1}, {0, 3, 3}, {0, 5, 7}};
+  for (const OddCase& c : odd) {
+    const uint32_t imageBytes = c.height * ((c.width << c.siz) / 2);
+    for (const float scale : {1.0f, 2.0f, 4.0f}) {
+      // The last byte, the first of the last word (the farthest from its host place) and
+      // the first.
+      for (const uint32_t writtenByte : std::set<uint32_t>{imageBytes - 1, imageBytes & ~3u, 0u}) {
+        SCOPED_TRACE(::testing::Message() << (4u << c.siz) << "-bit " << c.width << "x" << c.height << " at " << scale
+                                          << ", guest byte " << writtenByte << " written");
+        // Guest memory as it holds the image: whole host words, the byte at a at a ^ 3.
+        std::vector<uint8_t> imageBefore(imageBytes);
+        for (uint32_t i = 0; i < imageBytes; i++) {
+          imageBefore[i] = static_cast<uint8_t>(i * 77 + 29);
+        }
+        std::vector<uint8_t> before((imageBytes + 3) & ~3u, 0x6C);
+        recomp::store_guest_bytes(before.data(), 0, imageBefore.data(), imageBytes);
+        std::vector<uint8_t> after = before;
+        recomp::set_guest_byte(after.data(), writtenByte, recomp::guest_byte(after.data(), writtenByte) ^ 0xB6);
+        // The same image drawn twice: one target takes the write by the rows it changed,
+        // the other its full upload.
+        const auto scaled = static_cast<uint32_t>(scale);
+        const uint32_t tw = c.width * scaled, th = c.height * scaled;
+        address += 0x10000;
+        FramebufferRecord& byRows = record(address, c.width, c.height, c.siz, 0);
+        RenderTarget& rowsTarget = drawIntoTarget(byRows, imageBefore, scale);
+        address += 0x10000;
+        FramebufferRecord& whole = record(address, c.width, c.height, c.siz, 0);
+        RenderTarget& wholeTarget = drawIntoTarget(whole, imageBefore, scale);
+        const std::vector<uint8_t> shownBefore = readTexture(*wholeTarget.texture, tw, th, wholeTarget.format);
+        writeOver(byRows, after, &before, scale);
+        writeOver(whole, after, nullptr, scale);
+        const std::vector<uint8_t> fullUpload = readTexture(*wholeTarget.texture, tw, th, wholeTarget.format);
+        if (c.siz != 0) {  // a 4-bit image decodes to zero, whatever its bytes
+          ASSERT_NE(fullUpload, shownBefore) << "the write shows in a full upload";
+        }
+        const std::vector<uint8_t> shown = readTexture(*rowsTarget.texture, tw, th, rowsTarget.format);
+        for (uint32_t i = 0; i < tw * th * 4; i++) {
+          ASSERT_EQ(shown[i], fullUpload[i]) << "texel " << i / 4 % tw << "," << i / 4 / tw << " channel " << i % 4;
+        }
+      }
+    }
   }
 }
 
-// The changed rows against a model that marks, for every differing byte, each row its
-// host word's four bytes fall in: equal copies, bytes at the first and last byte, runs
-// far apart, rows whose bytes share a word with the next row's (6-byte rows), and random
-// writes into images of several widths.
+// The changed rows against a model from the guest's side: each guest byte of the image
+// that differs marks its row (byte a of row a / rowBytes), and a span whose first row
+// does not start a word starts at row 0. The copies hold the image as guest memory does,
+// in whole host words (the byte at a at host place a ^ 3), with bytes past the image in
+// its last word. Cases: equal copies, the first and last bytes, runs far apart, rows
+// that end inside a word (6- and 10-byte rows, and an image of 3 bytes), bytes past the
+// image alone, and random writes into images of several widths.
 TEST(ChangedRowsTest, SpanHoldsEveryRowACpuWriteReachesAndNoMore) {
   const auto model = [](const std::vector<uint8_t>& now, const std::vector<uint8_t>& before, uint32_t rows,
                         uint32_t rowBytes) {
     uint32_t first = rows, end = 0;
-    for (uint32_t i = 0; i < rows * rowBytes; i++) {
-      if (now[i] == before[i]) {
-        continue;
-      }
-      for (uint32_t b = i & ~3u; b <= (i | 3u); b++) {
-        const uint32_t row = b / rowBytes;
-        if (row < rows) {
-          first = std::min(first, row);
-          end = std::max(end, row + 1);
-        }
+    for (uint32_t a = 0; a < rows * rowBytes; a++) {
+      if (recomp::guest_byte(now.data(), a) != recomp::guest_byte(before.data(), a)) {
+        first = std::min(first, a / rowBytes);
+        end = std::max(end, a / rowBytes + 1);
       }
     }
     if (end == 0) {
@@ -294,7 +353,7 @@ TEST(ChangedRowsTest, SpanHoldsEveryRowACpuWriteReachesAndNoMore) {
   };
   struct Case {
     uint32_t rows, rowBytes;
-    std::vector<uint32_t> changed;  // byte indices
+    std::vector<uint32_t> changed;  // guest byte addresses
   };
   std::vector<Case> cases = {
       {240, 640, {}},
@@ -304,32 +363,46 @@ TEST(ChangedRowsTest, SpanHoldsEveryRowACpuWriteReachesAndNoMore) {
       {240, 640, {13 * 640, 26 * 640 + 639}},
       {10, 6, {16}},  // row 2's last bytes share a word with row 3's first
       {10, 6, {11}},  // row 1 starts inside a word: the span starts at row 0
-      {10, 6, {59}},
+      {10, 6, {18}},
+      {10, 6, {59}},      // the last byte, at host place 56
+      {10, 6, {58, 56}},  // the last word holds the image's last four bytes
+      {1, 6, {4}},        // a 16-bit image of 3 pixels: its last pixel
+      {1, 6, {5}},
+      {1, 6, {6, 7}},  // past the image: nothing
+      {7, 10, {69}},
+      {7, 10, {70}},
+      {1, 3, {2}},
+      {1, 3, {3}},
+      {3, 3, {8, 0}},
   };
   uint32_t seed = 12345;
   const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
-  for (const uint32_t rowBytes : {4u, 6u, 12u, 640u, 1280u}) {
+  for (const uint32_t rowBytes : {1u, 2u, 3u, 4u, 5u, 6u, 10u, 12u, 640u, 1280u}) {
     for (int n = 0; n < 20; n++) {
       Case random{1 + next() % 50, rowBytes, {}};
+      const uint32_t held = (random.rows * rowBytes + 3) & ~3u;
       for (uint32_t k = next() % 4; k > 0; k--) {
-        random.changed.push_back(next() % (random.rows * rowBytes));
+        random.changed.push_back(next() % held);
       }
       cases.push_back(random);
     }
   }
   for (const Case& c : cases) {
-    std::vector<uint8_t> before(c.rows * c.rowBytes);
+    std::vector<uint8_t> before((c.rows * c.rowBytes + 3) & ~3u);
     for (uint32_t i = 0; i < before.size(); i++) {
       before[i] = static_cast<uint8_t>(i * 7 + 3);
     }
     std::vector<uint8_t> now = before;
-    for (const uint32_t at : c.changed) {
-      now[at] ^= 0x5A;
+    for (const uint32_t a : c.changed) {
+      recomp::set_guest_byte(now.data(), a, recomp::guest_byte(now.data(), a) ^ 0x5A);
     }
     const RowSpan want = model(now, before, c.rows, c.rowBytes);
     const RowSpan got = changedRows(now.data(), before.data(), c.rows, c.rowBytes);
-    EXPECT_EQ(got.first, want.first) << c.rows << " rows of " << c.rowBytes << " bytes";
-    EXPECT_EQ(got.end, want.end) << c.rows << " rows of " << c.rowBytes << " bytes";
+    const std::string what = std::to_string(c.rows) + " rows of " + std::to_string(c.rowBytes) + " bytes, " +
+                             std::to_string(c.changed.size()) + " bytes changed, the first " +
+                             std::to_string(c.changed.empty() ? 0 : c.changed[0]);
+    EXPECT_EQ(got.first, want.first) << what;
+    EXPECT_EQ(got.end, want.end) << what;
   }
 }
 

@@ -85,7 +85,24 @@ struct Framebuffer {
   }
 };
 
-// Guest bytes of tracked framebuffers captured into a workload.
+// The host bytes that hold `size` guest bytes from a word-aligned place: whole words.
+// The guest byte at offset a lies at host place a ^ 3 (recomp/rdram.h), so where `size`
+// is no multiple of 4 the last of them lie past it.
+constexpr uint64_t wholeWordBytes(uint64_t size) { return (size + 3) & ~uint64_t{3}; }
+
+// Appends the host words that hold the guest bytes [address, address + size) (address
+// within guest memory, size bytes of it within too): the words as guest memory has
+// them, zero past its end.
+inline void appendGuestWords(std::vector<uint8_t>& out, const uint8_t* rdram, uint32_t rdramSize, uint32_t address,
+                             uint32_t size) {
+  const uint64_t words = wholeWordBytes(size);
+  const uint64_t held = std::min<uint64_t>(words, rdramSize - address);
+  out.insert(out.end(), rdram + address, rdram + address + held);
+  out.resize(out.size() + (words - held), 0);
+}
+
+// Guest bytes of tracked framebuffers captured into a workload, each entry's in the
+// whole host words that hold them (wholeWordBytes of its size).
 struct FramebufferStorage {
   struct Entry {
     uint32_t pairIndex = 0;
@@ -113,7 +130,7 @@ struct FramebufferStorage {
     }
     const uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(size, rdramSize - address));
     const uint32_t offset = static_cast<uint32_t>(bytes.size());
-    bytes.insert(bytes.end(), rdram + address, rdram + address + held);
+    appendGuestWords(bytes, rdram, rdramSize, address, held);
     entries.push_back({pairIndex, address, offset, held});
   }
   void clear() {
@@ -184,10 +201,10 @@ class FramebufferTracker {
                      std::vector<uint32_t>& discarded);
   void forget(const std::vector<uint32_t>& addresses);
   void endWorkload();
-  // XXH3-64 of the framebuffer's guest bytes up to its largest drawn size (those within
-  // guest memory).
+  // XXH3-64 of the host words that hold the framebuffer's guest bytes up to its largest
+  // drawn size (those within guest memory).
   static uint64_t hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
-  // The hash and a copy of those bytes become the framebuffer's stored state.
+  // The hash and a copy of those words become the framebuffer's stored state.
   static void storeGuestBytes(const uint8_t* rdram, uint32_t rdramSize, Framebuffer& framebuffer);
   // The bytes of the pixels whose guest bytes differ from the stored ones; bytes past
   // the stored copy count as changed.

@@ -69,7 +69,8 @@ struct FramebufferRecord {
   uint32_t compareAndUpload(GpuWorker& worker, FramebufferChange& change, const uint8_t* source, uint64_t sourceBytes,
                             uint32_t rows, uint8_t fmt, bool skipCompare, const BuiltinShaderSet& shaderSet,
                             bool countChanges = true);
-  // The rows' bytes in staging in the guest's byte order, zero past `sourceBytes`.
+  // The rows' bytes in staging in the guest's byte order, zero past `sourceBytes`; the
+  // source holds the whole host words of those (wholeWordBytes).
   const uint8_t* stageGuestRows(const uint8_t* source, uint64_t sourceBytes, uint32_t rows);
   // Records the readback of rows [firstRow, endRow) of the target with the record's
   // dominant dither pattern.

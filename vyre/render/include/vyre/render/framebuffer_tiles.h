@@ -58,9 +58,11 @@ using FramebufferRecordLookup = std::function<FramebufferRecord*(uint32_t addres
 // the stamp is the workload's, for the texture cache's recency.
 using PaletteLookup = std::function<RenderTexture*(uint64_t tlutHash, uint64_t stamp)>;
 
-// The rows [first, end) of an image `rows` high in which two copies of its guest bytes
-// differ, by host word (a guest byte lies in the word of its address); {0, 0} where the
-// copies are equal. A span whose first row would not start a word starts at row 0.
+// The rows [first, end) of an image `rows` high from the first to the last row in which
+// two copies of its guest bytes differ; {0, 0} where the image's bytes are equal. Each
+// copy is the host words that hold the image (wholeWordBytes of rows * rowBytes), in
+// which the guest byte at a lies at a ^ 3; bytes past the image in its last word are not
+// the image's. A span whose first row would not start a word starts at row 0.
 struct RowSpan {
   uint32_t first = 0, end = 0;
 };
