@@ -394,6 +394,12 @@ void FramebufferTracker::forget(const std::vector<uint32_t>& addresses) {
   }
 }
 
+void FramebufferTracker::forgetAll() {
+  framebuffers_.clear();
+  tmemRanges_.clear();
+  tileCopyTargets_.clear();
+}
+
 void FramebufferTracker::endWorkload() {
   for (auto& [address, fb] : framebuffers_) {
     fb.drawnThisWorkload = false;

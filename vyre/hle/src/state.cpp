@@ -623,6 +623,23 @@ void State::checkRdramFramebuffers() {
   rdramCheckPending_ = false;
 }
 
+void State::forgetGuestMemory() {
+  framebufferTracker_.forgetAll();
+  changedFramebuffers_.clear();
+  pendingFramebufferWork_.operations.clear();
+  pendingFramebufferWork_.discardedAddresses.clear();
+  Workload& w = workload();
+  w.resetWithId(w.id);
+  bytesRecorded_ = 0;
+  backgroundGroup_ = BackgroundGroup{};
+  rdp_->colorImageChanged = true;
+  rdp_->depthImageChanged = true;
+  resetDrawCall();
+  lastScreenRegisters_ = ViRegisters{};
+  lastScreenHash_ = 0;
+  viHistory_.entries = {};
+}
+
 void State::signalSpInterrupt() {
   if (miInterruptRegister_ != nullptr) {
     *miInterruptRegister_ |= 0x01;

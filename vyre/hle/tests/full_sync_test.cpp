@@ -506,6 +506,48 @@ TEST_F(FullSyncTest, RenderToRamWritesBackAndArmsTheCheckOfEachList) {
   EXPECT_EQ(renderer.calls, 5u);
 }
 
+// A save state's load replaces guest memory between two tasks. The State forgets the
+// image it tracked, the CPU write it found in it and what a list drew without a full
+// sync: the next list finds no write in the bytes the load brought, and its full sync
+// hands over its own pair alone.
+TEST_F(FullSyncTest, ALoadOfGuestMemoryForgetsWhatTheBytesBeforeStoodFor) {
+  RecordingRamRenderer renderer;
+  StateSetup setup = baseSetup();
+  setup.ramRenderer = &renderer;
+  state->setup(setup);
+  emulator.renderToRAM = true;
+  state->beginDisplayList(0x10000);
+  rectangle();
+  sync([](const Workload&) {});
+  state->endDisplayList();
+  memory.word(0x100000 + 320 * 2 * 2, 0xABCD0000u);  // the CPU writes into the image
+  state->beginDisplayList(0x10000);
+  ASSERT_EQ(state->pendingFramebufferWork().operations.size(), 1u);
+  rdp().setColorImage(0, 2, 320, 0x180000);
+  rectangle();  // no full sync follows
+  state->endDisplayList();
+  ASSERT_EQ(state->workload().framebufferPairCount, 1u);
+
+  state->forgetGuestMemory();
+  EXPECT_EQ(state->framebufferTracker().framebufferCount(), 0u);
+  EXPECT_TRUE(state->pendingFramebufferWork().empty());
+  EXPECT_EQ(state->workload().framebufferPairCount, 0u);
+  memory.word(0x100000 + 320 * 2 * 3, 0x12345678u);  // the load's bytes are not the image's
+  state->beginDisplayList(0x10000);
+  EXPECT_TRUE(state->pendingFramebufferWork().empty());
+  rdp().setColorImage(0, 2, 320, 0x140000);
+  rectangle();
+  sync([](const Workload& w) {
+    ASSERT_EQ(w.framebufferPairCount, 1u);
+    EXPECT_EQ(w.framebufferPairs[0].colorAddress, 0x140000u);
+    EXPECT_TRUE(w.framebufferPairs[0].startOperations.empty());
+    for (const FramebufferStorage::Entry& entry : w.framebufferStorage.entries) {
+      EXPECT_EQ(entry.address, 0x140000u) << "guest bytes taken of an image the load left behind";
+    }
+  });
+  state->endDisplayList();
+}
+
 // A pair whose textures are loaded from an earlier pair's image has the earlier pairs
 // rendered and written back first when GPU copies are off (every pair after the first
 // then needs them): its TMEM load reads the written-back word. With GPU copies the

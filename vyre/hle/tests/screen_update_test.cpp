@@ -97,6 +97,23 @@ TEST_F(ScreenUpdateTest, ACpuWriteIntoADrawnFramebufferPresentsWithItsUpload) {
   EXPECT_TRUE(presents[3].operations.empty());
 }
 
+// A load of guest memory leaves the State no image and no screen from before: the same
+// registers present again, with no write of the load's bytes over the image the GPU drew.
+TEST_F(ScreenUpdateTest, AfterALoadOfGuestMemoryTheScreenPresentsAfresh) {
+  const ViRegisters vi = picture();
+  Framebuffer& drawn = state->framebufferTracker().getFramebuffer(kFramebuffer, 2, 320, 240);
+  drawn.largestDrawnSize = 320 * 240 * 2;
+  FramebufferTracker::storeGuestBytes(memory.base(), Testing::kRamSize, drawn);
+  state->updateScreen(vi, false);
+  memory.bytes[kFramebuffer + 4] ^= 0x10;
+  state->forgetGuestMemory();
+  state->updateScreen(vi, false);
+  ASSERT_EQ(presents.size(), 2u);
+  EXPECT_TRUE(presents[1].operations.empty());
+  state->updateScreen(vi, false);
+  EXPECT_EQ(presents.size(), 2u) << "nothing changed since";
+}
+
 TEST_F(ScreenUpdateTest, AFramebufferOutsideGuestMemoryIsNotCopied) {
   const uint32_t reports = state->faultReports();
   state->updateScreen(picture(Testing::kRamSize - 1000), false);

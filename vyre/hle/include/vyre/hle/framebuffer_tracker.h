@@ -200,6 +200,9 @@ class FramebufferTracker {
                      uint32_t rdramSize, bool allowDiscard, std::vector<FramebufferOperation>& operations,
                      std::vector<uint32_t>& discarded);
   void forget(const std::vector<uint32_t>& addresses);
+  // Every framebuffer, TMEM range and tile copy target goes; the ids made later never
+  // repeat one handed out before.
+  void forgetAll();
   void endWorkload();
   // XXH3-64 of the host words that hold the framebuffer's guest bytes up to its largest
   // drawn size (those within guest memory).

@@ -243,6 +243,13 @@ class State {
   bool configurationEdited() const { return configurationEdited_; }
   void clearConfigurationEdited() { configurationEdited_ = false; }
   void fullSync();
+  // Guest memory was replaced by another (a save state's load) between two tasks: what
+  // the State knows of the images the old bytes stood for goes. The framebuffers it
+  // tracks (with the bytes their hashes were taken of and the tile copies), the CPU
+  // writes found and not yet handed to a pair, what the lists recorded that no full sync
+  // handed over, and the last screen update's registers and bytes with the VI states
+  // that showed pictures; the next screen update that shows something presents.
+  void forgetGuestMemory();
   void updateScreen(const ViRegisters& vi, bool fromFullSync);
   void writeWorkloadIds(Workload& w, bool paused);
   // The id of the last workload handed over and the number of present requests so far.
