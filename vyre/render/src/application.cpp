@@ -317,6 +317,12 @@ void Application::startPresentAndWorkloadThreads(bool highPrecision) {
   workloadProcessor->start(workloadSetup);
   ramRenderer =
       std::make_unique<GpuRamRenderer>(*workloadRing, *framebufferWorker, workloadSetup, multisampling, highPrecision);
+  // Rows written back after a load are the GPU's, no picture the game's CPU wrote: seen
+  // without a workload's image of their own (a depth image the restored game's first
+  // task cleared, shown by a VI that shows no buffer yet), they are not its picture.
+  ramRenderer->wroteGuestMemory = [this](uint32_t address, uint64_t size) {
+    loadedMemory.retake(bindings.rdram, address, size);
+  };
 }
 
 void Application::setupState(bool highPrecision) {
@@ -331,16 +337,22 @@ void Application::setupState(bool highPrecision) {
   stateSetup.highPrecisionColor = highPrecision;
   stateSetup.ramRenderer = ramRenderer.get();
   stateSetup.present = presentEntry;
-  stateSetup.presentContext = presentRing.get();
+  stateSetup.presentContext = this;
   stateSetup.offerShaderKey = &SpecializedShaderStore::offerKey;
   stateSetup.shaderKeyContext = shaderStore.get();
   state->setup(stateSetup);
 }
 
-// The State's present callback: the entry fills the slot under the write cursor.
 void Application::presentEntry(void* context, const PresentEntry& entry) {
-  auto* ring = static_cast<PresentRing*>(context);
+  Application& app = *static_cast<Application*>(context);
+  PresentRing* ring = app.presentRing.get();
   PresentSlot& slot = ring->writeSlot();
+  if (!ring->awaitingRestoredPicture()) {
+    app.loadedMemory.clear();
+  }
+  slot.writtenSinceLoad =
+      !app.loadedMemory.empty() &&
+      app.loadedMemory.changedSinceLoad(viFramebufferAddress(entry.registers), entry.framebufferBytes);
   slot.vi = entry.registers;
   slot.rawFramebuffer = entry.framebufferBytes;
   slot.operations = entry.operations;

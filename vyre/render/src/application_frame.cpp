@@ -100,6 +100,21 @@ void Application::submitScreenUpdate() {
 
 void Application::setFullscreenMode(bool enabled) { appWindow->setFullscreenMode(enabled); }
 
+void Application::adoptRestoredMemory() {
+  // The frames queued so far are passed over; once the threads have worked through
+  // them, nothing renders or shows while what they kept goes.
+  presentRing->awaitRestoredPicture(state->presentCount());
+  workloadRing->waitForProcessed(state->lastWorkloadId());
+  presentRing->waitForPresented(state->presentCount());
+  workloadRing->waitForProcessing();
+  presentRing->waitForPresentPass();
+  state->forgetGuestMemory();
+  ramRenderer->forgetGuestMemory();
+  workloadProcessor->forgetGuestMemory();
+  inspectorTileCopies.clear();
+  loadedMemory.take(bindings.rdram, bindings.rdramSize);
+}
+
 void Application::publishUserConfiguration(bool framebufferReset) {
   bool refreshChanged = false;
   {

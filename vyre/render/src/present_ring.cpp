@@ -63,6 +63,12 @@ void PresentRing::rewindToLastWritten() {
   ringCondition.notify_all();
 }
 
+void PresentRing::awaitRestoredPicture(uint64_t lastPresentId) {
+  std::lock_guard lock(ringMutex);
+  droppedThroughId_ = lastPresentId;
+  awaitingRestoredPicture_.store(true);
+}
+
 void PresentRing::waitForPresented(uint64_t id) {
   std::unique_lock lock(presentedMutex);
   presentedCondition.wait(lock, [&] { return presentedId >= id || !running.load(); });
@@ -155,8 +161,15 @@ void PresentRing::threadLoop() {
     const bool skip = morePending || setup.swapChain->isEmpty();
     setup.workloadRing->waitForProcessed(slot.workloadId);
     if (running.load()) {
+      // A load may have come while the workload was rendered: what the request draws and
+      // shows belongs to the guest memory it replaced.
+      const bool dropped = madeBeforeLoad(slot);
+      if (dropped) {
+        slot.operations.clear();
+        slot.operationBytes.clear();
+      }
       applyOperations(slot);
-      if (skip) {
+      if (skip || dropped || !showsRestoredPicture(slot)) {
         {
           std::lock_guard lock(shared.presentMutex);
           FrameGenerationCounters& generation = shared.frameCounters[shared.counterGeneration];
@@ -178,6 +191,26 @@ void PresentRing::threadLoop() {
     current = -1;
   }
   consumePendingAcquire();
+}
+
+bool PresentRing::madeBeforeLoad(const PresentSlot& slot) {
+  std::lock_guard lock(ringMutex);
+  return slot.presentId <= droppedThroughId_;
+}
+
+bool PresentRing::showsRestoredPicture(PresentSlot& slot) {
+  if (!awaitingRestoredPicture_.load()) {
+    return true;
+  }
+  // The records of the framebuffers the workloads drew were all forgotten at the load:
+  // a rendered target is one a workload after it drew. Without one the VI shows guest
+  // memory, a picture of the restored game's only where its CPU wrote it since the load:
+  // what a state brings for a framebuffer the GPU drew may be no picture at all.
+  if (!viIsActive(slot.vi) || (!slot.writtenSinceLoad && renderedTarget(slot) == nullptr)) {
+    return false;
+  }
+  awaitingRestoredPicture_.store(false);
+  return true;
 }
 
 // An acquire the loop made but never drew into must complete before the semaphores go.

@@ -151,8 +151,9 @@ void GpuRamRenderer::renderPairs(State& state, Workload& w, uint32_t first, uint
     FramebufferRecord& record = *back.record;
     const uint32_t rowBytes = record.rowBytes(back.width);
     rows_.resize(size_t{rowBytes} * (back.bottom - back.top));
-    if (record.transfer.copyReadback(back.top, back.bottom, back.width, record.siz, rows_.data())) {
-      state.writeBackFramebuffer(record.address, rowBytes, back.top, back.bottom, rows_.data());
+    if (record.transfer.copyReadback(back.top, back.bottom, back.width, record.siz, rows_.data()) &&
+        state.writeBackFramebuffer(record.address, rowBytes, back.top, back.bottom, rows_.data()) && wroteGuestMemory) {
+      wroteGuestMemory(record.address + rowBytes * back.top, uint64_t{rowBytes} * (back.bottom - back.top));
     }
   }
 }

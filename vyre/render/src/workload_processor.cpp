@@ -209,6 +209,24 @@ void WorkloadProcessor::releaseTargetsForMultisampling() {
   }
 }
 
+void WorkloadProcessor::forgetGuestMemory() {
+  SharedWindowState& shared = *setup.sharedState;
+  {
+    std::lock_guard framebuffers(shared.framebufferMutex);
+    framebufferCache->clear();
+    shared.renderTargets.destroyAll();
+    shared.frameTargets.clear();
+    shared.framebufferTracker.forgetAll();
+    shared.framebufferTiles.clearTiles();
+    shared.displayedFramebuffers.clear();
+    shared.seenFramebuffers.clear();
+  }
+  for (TransformFrame& frame : transformFrames) {
+    frame.workloadSlots.clear();
+    frame.computed = false;
+  }
+}
+
 void WorkloadProcessor::workloadLoop() {
   setThreadName("Vyre Workload");
   OutputSettings settings;

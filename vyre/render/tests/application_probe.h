@@ -13,6 +13,7 @@ struct ApplicationProbe {
   static auto& chosenApi(Application& app) { return app.chosenApi; }
   static auto& interpreter(Application& app) { return app.interpreter; }
   static auto& state(Application& app) { return app.state; }
+  static auto& emulatorConfig(Application& app) { return app.emulatorConfig; }
   static auto& sharedState(Application& app) { return app.sharedState; }
   static auto& textureCache(Application& app) { return app.textureCache; }
   static auto& textureResolver(Application& app) { return app.textureResolver; }

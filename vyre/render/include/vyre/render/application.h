@@ -29,6 +29,7 @@
 #include "vyre/render/app_data_paths.h"
 #include "vyre/render/application_window.h"
 #include "vyre/render/gpu_worker.h"
+#include "vyre/render/loaded_memory_hashes.h"
 #include "vyre/render/present_ring.h"
 #include "vyre/render/ram_renderer.h"
 #include "vyre/render/shared_window_state.h"
@@ -123,6 +124,15 @@ class Application : public ApplicationWindow::Listener {
   void runDisplayLists(uint8_t* memory, uint32_t start, uint32_t end, bool displayListMode);
   void submitScreenUpdate();
   void setFullscreenMode(bool enabled);
+  // Guest memory holds a save state's image now, loaded between two tasks once every
+  // task before it was read. What the renderer kept of the memory before goes: the
+  // images drawn and the records of the guest framebuffers they stand for, the CPU writes
+  // found, the tile copies, the screen update's registers, and every frame not yet shown,
+  // which is never shown. From the next screen update on nothing is presented (the
+  // screen keeps its last picture) until the restored game's own picture comes: a
+  // framebuffer that a task after the load drew, or one whose bytes the game's CPU wrote
+  // since the load, shown by the VI.
+  void adoptRestoredMemory();
   void publishUserConfiguration(bool framebufferReset);
   void rebuildMultisampling();
   // The steps of a live antialiasing change after the device check: the pipelines and
@@ -208,6 +218,8 @@ class Application : public ApplicationWindow::Listener {
   std::unique_ptr<RenderInterface> makeInterface(GraphicsAPI api) const;
   // Releases what set-up made, threads first, the device before its interface.
   void releaseAll();
+  // The State's present callback, with the application as its context: the entry fills
+  // the slot under the write cursor.
   static void presentEntry(void* context, const PresentEntry& entry);
   // What the game editor of one inspector frame edits and shows.
   GameEditorInputs gameEditorInputs(const Inspector& inspector, const ViRegisters& vi, const TileCopyLookup& tileCopies,
@@ -245,6 +257,9 @@ class Application : public ApplicationWindow::Listener {
   ProfilingTimer screenUpdateTimer{120};
   // The multisampling description the targets and pipelines were last built for.
   RenderMultisampling multisampling;
+  // Guest memory as the last load left it, while the present ring waits for the restored
+  // game's own picture.
+  LoadedMemoryHashes loadedMemory;
 };
 
 }  // namespace Vyre

@@ -22,6 +22,7 @@ class FramebufferRecordTracker {
   FramebufferRecord& getOrCreate(uint32_t address, uint8_t siz, uint32_t width, uint32_t height);
   FramebufferRecord* find(uint32_t address);
   void forget(const std::vector<uint32_t>& addresses);
+  void forgetAll() { records_.clear(); }
   void resetFrameCounters();
   uint64_t nextWriteId() { return ++writeCounter_; }
   size_t size() const { return records_.size(); }

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "vyre/gui/inspector.h"
 #include "vyre/hle/framebuffer_tracker.h"
 #include "vyre/hle/profiling_timer.h"
 #include "vyre/hle/vi_registers.h"
 #include "vyre/hle/workload_ring.h"
-#include "vyre/gui/inspector.h"
 #include "vyre/render/application_window.h"
 #include "vyre/render/framebuffer_record.h"
 #include "vyre/render/gpu_worker.h"
@@ -52,6 +52,9 @@ struct PresentSlot {
   bool replay = false;
   uint64_t presentId = 0;
   uint64_t workloadId = 0;
+  // The shown bytes differ from those a save state's load left, with the rows the
+  // renderer wrote back since: the game's CPU wrote them (awaitRestoredPicture).
+  bool writtenSinceLoad = false;
 };
 
 class PresentRing {
@@ -74,6 +77,14 @@ class PresentRing {
   void advanceWrite();
   uint32_t lastWrittenIndex() const { return (writeCursor + kSlotCount - 1) % kSlotCount; }
   void rewindToLastWritten();
+
+  // A save state's load replaced guest memory. The requests made before it (through
+  // `lastPresentId`) are passed over unshown, and from the next one on nothing is shown
+  // (the screen keeps its last picture) until a request shows a picture of the restored
+  // game's own: a framebuffer that a workload after the load drew, or bytes the game's
+  // CPU wrote since the load.
+  void awaitRestoredPicture(uint64_t lastPresentId);
+  bool awaitingRestoredPicture() const { return awaitingRestoredPicture_.load(); }
 
   void waitForPresented(uint64_t id);
   void waitForPresentPass();
@@ -116,6 +127,11 @@ class PresentRing {
 
  private:
   void threadLoop();
+  // Whether the slot was asked for before the last load (awaitRestoredPicture).
+  bool madeBeforeLoad(const PresentSlot& slot);
+  // Whether the slot shows a picture of the restored game's own, as awaitRestoredPicture
+  // asks for.
+  bool showsRestoredPicture(PresentSlot& slot);
   // Draws the slot's CPU writes into the shared targets of their framebuffers, once the
   // workload that drew them has been processed; skipped slots too, since their writes
   // are not found again.
@@ -155,6 +171,10 @@ class PresentRing {
   RenderTarget* renderedTarget(PresentSlot& slot);
   void resizeSwapChain(bool& sizeOk);
   void consumePendingAcquire();
+
+  // Under ringMutex: the last request made before a load.
+  uint64_t droppedThroughId_ = 0;
+  std::atomic<bool> awaitingRestoredPicture_{false};
 };
 
 }  // namespace Vyre

@@ -9,6 +9,7 @@
 // resolution, and drawing them into those as well would draw every pair twice.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "vyre/hle/state.h"
@@ -28,6 +29,8 @@ class GpuRamRenderer final : public RamRenderer {
 
   // Targets made for another sample count are dropped; the pipelines are the new set's.
   void setMultisampling(const RenderMultisampling& multisampling);
+  // Guest memory was replaced: the targets and records of its own go.
+  void forgetGuestMemory() { processor_.forgetGuestMemory(); }
   void setUberPipelines(UberRasterPipelineSet* pipelines) {
     processor_.setup.uberPipelines = pipelines;
     pipelinesReady_ = false;
@@ -36,6 +39,9 @@ class GpuRamRenderer final : public RamRenderer {
   RenderTargetPool& renderTargets() { return shared_.renderTargets; }
   // Readbacks so far: each one's running number is the seed of its noise dither.
   uint32_t readbackCount() const { return readbacks_; }
+
+  // Told of each range of guest memory the drawn rows were written into.
+  std::function<void(uint32_t address, uint64_t size)> wroteGuestMemory;
 
  private:
   struct WriteBack {

@@ -124,6 +124,11 @@ class WorkloadProcessor {
   void setIdleWorkActive(bool active);
   // Drops what depends on the multisampling: cached framebuffers, the dummy targets.
   void releaseTargetsForMultisampling();
+  // Guest memory was replaced: every image drawn, the records of the guest framebuffers
+  // they stand for, the tile copies and the frame targets go, and no frame is
+  // interpolated from the transforms of the workloads before. Only while no workload is
+  // being rendered.
+  void forgetGuestMemory();
 
   WorkloadRing& ring;
   WorkloadRingSetup setup;
