@@ -233,6 +233,12 @@ void VyreContext::submit_graphics_task(const zuvududezi::OSTask* task) {
   application->runDisplayLists(rdram_, task->data_ptr & 0x3FFFFFF, 0, true);
 }
 
+void VyreContext::on_state_restored() {
+  if (application != nullptr) {
+    application->adoptRestoredMemory();
+  }
+}
+
 void VyreContext::present_vi_frame() {
   if (application == nullptr) {
     return;

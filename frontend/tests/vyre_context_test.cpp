@@ -139,6 +139,46 @@ TEST(VyreContext, AFramePresentedThroughTheRegistersItIsHanded) {
   });
 }
 
+// A load's action reaches the application: the bytes the load brought, which the VI
+// shows next, are not presented; the picture the game's CPU writes there afterwards is.
+TEST(VyreContext, AfterAStateIsRestoredOnlyTheRestoredGamesPictureIsPresented) {
+  EXPECT_CHILD_OK([] {
+    Offscreen offscreen;
+    auto context = offscreen.context();
+    ASSERT_TRUE(context->is_ready());
+    const auto fill = [&](uint16_t colour) {
+      for (uint32_t i = 0; i < 320 * 240; i++) {
+        std::memcpy(offscreen.memory.data() + ((0x100000 + i * 2) ^ 2), &colour, 2);
+      }
+    };
+    // A screen update, and the frames presented once the present thread has taken it.
+    const auto present = [&] {
+      context->present_vi_frame();
+      const uint64_t requests = Vyre::testing::ApplicationProbe::state(*context->application)->presentCount();
+      Vyre::testing::ApplicationProbe::presentRing(*context->application)->waitForPresented(requests);
+      return offscreen.frames.load();
+    };
+    fill(0x003F);
+    offscreen.vi.status = 2;
+    offscreen.vi.origin = 0x100000 + 640;
+    offscreen.vi.width = 320;
+    offscreen.vi.h_start = (108u << 16) | 748;
+    offscreen.vi.v_start = (37u << 16) | 511;
+    offscreen.vi.x_scale = 512;
+    offscreen.vi.y_scale = 1024;
+    ASSERT_EQ(present(), 1u);
+    fill(0xF801);  // the state's image
+    context->on_state_restored();
+    EXPECT_EQ(present(), 1u);
+    fill(0x07C1);  // the restored game's CPU
+    ASSERT_EQ(present(), 2u);
+    const uint8_t* centre = offscreen.lastFrame.data() + (540 * 1920 + 960) * 4;
+    EXPECT_EQ(centre[1], 255) << "green";
+    EXPECT_EQ(centre[2], 0) << "red";
+    context->teardown();
+  });
+}
+
 // Handed no block, configuration or pack, the context takes the OS services' own.
 TEST(VyreContext, WithoutArgumentsItTakesTheOSServicesValues) {
   EXPECT_CHILD_OK([] {

@@ -147,6 +147,7 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                    refresh_dump_status(context);
                  },
                  [](TeardownAction&) {},
+                 [&](RestoredStateAction&) { context.on_state_restored(); },
              },
              action);
 }

@@ -7,6 +7,7 @@
 #include "thread_context.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
+#include "zuvududezi/renderer_actions.h"
 #include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/scheduler.h"
 #include "zuvududezi/video_interface.h"
@@ -138,6 +139,7 @@ void adopt_restored_threads(uint8_t* rdram) {
   }
   adopt_run_queue(rdram, ready);
   vi_release_framebuffers();
+  queue_renderer_action(RestoredStateAction{});
 }
 
 }  // namespace zuvududezi

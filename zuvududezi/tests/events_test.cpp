@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/renderer_actions.h"
+#include "zuvududezi/restored_state.h"
 #include "zuvududezi/threads.h"
 #include "zuvududezi/video_interface.h"
 
@@ -33,6 +35,7 @@ struct FakeRendererState {
   std::mutex mutex;
   std::vector<OSTask> tasks;
   std::vector<std::pair<GraphicsConfig, GraphicsConfig>> config_changes;
+  std::vector<std::string> served;  // "task" and "restored", in the order served
   std::atomic<int> game_started{0};
   std::atomic<int> presents{0};
   std::atomic<int> teardowns{0};
@@ -64,7 +67,12 @@ class FakeRenderer : public renderer::RendererContext {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard lock(fake.mutex);
     fake.tasks.push_back(*task);
+    fake.served.push_back("task");
     fake.reading = false;
+  }
+  void on_state_restored() override {
+    std::lock_guard lock(fake.mutex);
+    fake.served.push_back("restored");
   }
   void present_vi_frame() override { ++fake.presents; }
   void teardown() override { ++fake.teardowns; }
@@ -283,6 +291,32 @@ TEST(EventThreads, AGraphicsTaskStaysUnreadUntilTheRendererHasReadItsList) {
     {
       std::lock_guard lock(fake.mutex);
       EXPECT_EQ(fake.tasks.size(), 1u);
+    }
+
+    exit_flag = true;
+    release_gfx_teardown();
+    join_event_threads();
+  });
+}
+
+// A save state's load reaches the renderer in its order among the graphics tasks: after
+// the one handed over before it (still being read here), before the one after it.
+TEST(EventThreads, ALoadReachesTheRendererBetweenTheTasksAroundIt) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    install_renderer();
+    mark_game_thread();
+    start_event_threads(rdram, kWindow);
+    fake.hold_reading = true;
+    dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
+    ASSERT_TRUE(wait_until([] { return fake.reading.load(); }));
+    adopt_restored_threads(rdram);
+    dispatch_rsp_task(rdram, write_task(rdram, 0x80170080, kGraphicsTask));
+    fake.hold_reading = false;
+    ASSERT_TRUE(wait_graphics_tasks_read(std::chrono::steady_clock::now() + std::chrono::seconds(120)));
+    {
+      std::lock_guard lock(fake.mutex);
+      EXPECT_EQ(fake.served, (std::vector<std::string>{"task", "restored", "task"}));
     }
 
     exit_flag = true;

@@ -41,6 +41,8 @@ class VyreContext final : public zuvududezi::renderer::RendererContext {
   bool apply_config(const zuvududezi::renderer::GraphicsConfig& oldConfig,
                     const zuvududezi::renderer::GraphicsConfig& newConfig) override;
   void on_game_started() override {}
+  // The application adopts the restored guest memory (Application::adoptRestoredMemory).
+  void on_state_restored() override;
   void submit_graphics_task(const zuvududezi::OSTask* task) override;
   void present_vi_frame() override;
   void teardown() override;

@@ -31,10 +31,12 @@ struct StartTextureDumpingAction {
 struct StopTextureDumpingAction {};
 // Ends the Gfx Thread's service once the game is quitting: it then tears the renderer down.
 struct TeardownAction {};
+// A save state's image was put in guest memory (RendererContext::on_state_restored).
+struct RestoredStateAction {};
 
-using RendererAction =
-    std::variant<SpTaskAction, ScreenUpdateAction, UpdateConfigAction, LoadTextureReplacementsAction,
-                 ClearTextureReplacementsAction, StartTextureDumpingAction, StopTextureDumpingAction, TeardownAction>;
+using RendererAction = std::variant<SpTaskAction, ScreenUpdateAction, UpdateConfigAction, LoadTextureReplacementsAction,
+                                    ClearTextureReplacementsAction, StartTextureDumpingAction, StopTextureDumpingAction,
+                                    TeardownAction, RestoredStateAction>;
 
 void queue_renderer_action(RendererAction action);
 // Actions come out in the order they were queued, whichever thread queued them. A screen

@@ -74,6 +74,10 @@ class RendererContext {
   // True when the configuration changed and was applied.
   virtual bool apply_config(const GraphicsConfig& old_config, const GraphicsConfig& new_config) = 0;
   virtual void on_game_started() = 0;
+  // A save state's load has put its image in guest memory, once every graphics task
+  // before it was read: what the renderer kept of the memory before is the old
+  // timeline's, and every task from here on is the restored game's.
+  virtual void on_state_restored() {}
   virtual void submit_graphics_task(const OSTask* task) = 0;
   virtual void present_vi_frame() = 0;
   virtual void teardown() = 0;

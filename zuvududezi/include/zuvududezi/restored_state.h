@@ -42,8 +42,9 @@ std::string host_busy_reason();
 // the thread holding the turn.
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image);
 
-// Once the image is in guest memory: the run queue is the one its records link, and the
-// screen shows no buffer until the restored game swaps one in.
+// Once the image is in guest memory: the run queue is the one its records link, the
+// screen shows no buffer until the restored game swaps one in, and the renderer is told
+// (RestoredStateAction), behind the graphics tasks it has read.
 void adopt_restored_threads(uint8_t* rdram);
 
 }  // namespace zuvududezi
