@@ -3,15 +3,23 @@
 #include <benchmark/benchmark.h>
 #include <xxhash.h>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "boot_core/boot.h"
@@ -53,6 +61,21 @@ void gated_intro_step(uint8_t* rdram, recomp_context* ctx) {
     return;
   intro_skip_read = true;
   original_intro_step(rdram, ctx);
+}
+
+std::mutex steps_mutex;
+std::condition_variable stepped;
+std::atomic<uint64_t> steps{0};  // counted under `steps_mutex`
+recomp_func_t* original_frame_step = nullptr;
+std::atomic<uint8_t*> road_memory{nullptr};
+
+void counted_step(uint8_t* rdram, recomp_context* ctx) {
+  original_frame_step(rdram, ctx);
+  {
+    std::lock_guard lock(steps_mutex);
+    steps.fetch_add(1);
+  }
+  stepped.notify_all();
 }
 
 void poll_pads() {}
@@ -156,6 +179,82 @@ bool pad_on_the_way_to_the_room(uint8_t* rdram, bool leave_title, uint16_t& butt
   return false;
 }
 
+void count_frame_steps() {
+  original_frame_step = get_function(static_cast<int32_t>(call::frame_step.address));
+  recomp::overlays::replace_function(call::frame_step.address, counted_step);
+}
+
+uint64_t frame_steps() { return steps.load(); }
+
+bool wait_for_steps(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+  std::unique_lock lock(steps_mutex);
+  while (!done()) {
+    if (stepped.wait_until(lock, deadline) == std::cv_status::timeout && !done())
+      return false;
+  }
+  return true;
+}
+
+bool reach_and_stand(benchmark::State& state, const char* name, uint64_t settle_steps,
+                     const std::function<bool(uint8_t* rdram)>& at_stop) {
+  const auto at = [&] {
+    uint8_t* rdram = guest_memory();
+    return rdram != nullptr && at_stop(rdram);
+  };
+  if (!wait_for_steps(at)) {
+    state.SkipWithError((std::string("the road did not reach the ") + name).c_str());
+    return false;
+  }
+  const uint64_t settled = frame_steps() + settle_steps;
+  if (!wait_for_steps([&] { return frame_steps() >= settled; }) || !at()) {
+    state.SkipWithError((std::string("the road did not stay at the ") + name).c_str());
+    return false;
+  }
+  return true;
+}
+
+bool initialize_with_pace(int& argc, char** argv, Pace& pace) {
+  benchmark::Initialize(&argc, argv);
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--console_pace") {
+      pace.console_pace = true;
+    } else if (arg.starts_with("--busy_loops=")) {
+      const char* count = argv[i] + std::strlen("--busy_loops=");
+      char* end = nullptr;
+      pace.busy_loops = std::strtol(count, &end, 10);
+      if (end == count || *end != '\0' || pace.busy_loops < 0 || pace.busy_loops > 1024) {
+        std::fprintf(stderr, "--busy_loops takes a count from 0 to 1024: %s\n", argv[i]);
+        return false;
+      }
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
+uint32_t start_pace(const Pace& pace) {
+  benchmark::AddCustomContext("pace", pace.console_pace ? "the console's retraces" : "16 times the console's retraces");
+  benchmark::AddCustomContext("busy_loops", std::to_string(pace.busy_loops));
+  // The loops are killed with the benchmark.
+  const pid_t parent = getpid();
+  for (long i = 0; i < pace.busy_loops; ++i) {
+    if (fork() != 0)
+      continue;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+      _exit(0);
+    std::atomic<uint64_t> spins{0};
+    for (;;)
+      spins.fetch_add(1, std::memory_order_relaxed);
+  }
+  return pace.console_pace ? 0u : 16 * zuvududezi::kDefaultRetraceRate;
+}
+
 std::unique_ptr<zuvududezi::renderer::RendererContext> road_renderer(uint8_t* rdram,
                                                                     const zuvududezi::WindowHandle& window) {
   Vyre::AppSetupOptions options;
@@ -166,7 +265,15 @@ std::unique_ptr<zuvududezi::renderer::RendererContext> road_renderer(uint8_t* rd
     return std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue), 640, 480,
                                                             count, format);
   };
+  road_memory = rdram;
   return std::make_unique<Vyre::VyreContext>(rdram, window, false, options);
+}
+
+uint8_t* guest_memory() { return road_memory.load(); }
+
+void create_road_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t* rdram,
+                          const zuvududezi::WindowHandle* window, bool) {
+  out = road_renderer(rdram, *window);
 }
 
 void run_benchmarks_beside_the_game(const RoadGame& game) {

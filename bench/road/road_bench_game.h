@@ -4,7 +4,8 @@
 // on the real runtime, OS services, scheduler and RSP task path, drawn by the renderer
 // on lavapipe into an offscreen swap chain of 640 x 480 with the road's uber pipelines;
 // the controller's way from the intro to the room (Start skips the intro and leaves the
-// title, the road's presses play the file select's menu to a new file); and the
+// title, the road's presses play the file select's menu to a new file); the game's frame
+// steps counted; the pace of the game and the busy processes beside it; and the
 // processor time of the process's threads by name.
 
 #include <cstdint>
@@ -14,6 +15,10 @@
 
 #include "recomp/context.h"
 #include "zuvududezi/renderer_context.h"
+
+namespace benchmark {
+class State;
+}
 
 namespace road_bench {
 
@@ -39,9 +44,46 @@ void gate_the_intro();
 // pressed.
 bool pad_on_the_way_to_the_room(uint8_t* rdram, bool leave_title, uint16_t& buttons, float& x, float& y);
 
-// The renderer of the benchmarks' road, on the runtime's window.
+// Counts the game's frame steps. Called from the game's init, after the replacements of
+// the step that are to run inside each counted one (the save-state hook's).
+void count_frame_steps();
+uint64_t frame_steps();
+// Waits until `done` holds after a frame step, or until a deadline only a hang reaches
+// (false then). `done` runs with the steps' lock held: it reads frame_steps() and guest
+// memory, and takes no lock of its own.
+bool wait_for_steps(const std::function<bool()>& done);
+// Waits until `at_stop` holds of guest memory after a frame step, then for `settle_steps`
+// steps more, and checks that it still holds; `at_stop` runs as wait_for_steps's `done`
+// does. Else the benchmark's run is skipped with the error that the road did not reach
+// the stop `name` or did not stay there, and false.
+bool reach_and_stand(benchmark::State& state, const char* name, uint64_t settle_steps,
+                     const std::function<bool(uint8_t* rdram)>& at_stop);
+
+// The game's pace and the machine's load: with `console_pace` the game paces itself by
+// the console's own retraces, as a player's game does (30 steps a second in the room);
+// else by sixteen times as many, the road tests' pace, so that it steps as fast as its
+// frames are made and drawn. `busy_loops` processes spin beside it on the processors it
+// may run on, at its own priority, for as long as it runs.
+struct Pace {
+  bool console_pace = false;
+  long busy_loops = 0;
+};
+// Initialises the benchmark library with the arguments, and takes --console_pace and
+// --busy_loops=N out of what it leaves; false, with the reason on standard error, for a
+// count that is no number from 0 to 1024 or an argument neither knows.
+bool initialize_with_pace(int& argc, char** argv, Pace& pace);
+// Names the pace and the loops in the benchmarks' context and starts the loops (before
+// the game's threads); the retrace rate for RoadGame.
+uint32_t start_pace(const Pace& pace);
+
+// The renderer of the benchmarks' road, on the runtime's window; guest_memory() gives
+// `rdram` from then on (null before).
 std::unique_ptr<zuvududezi::renderer::RendererContext> road_renderer(uint8_t* rdram,
                                                                     const zuvududezi::WindowHandle& window);
+uint8_t* guest_memory();
+// A RoadGame's renderer factory that takes the road's renderer as it is.
+void create_road_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t* rdram,
+                          const zuvududezi::WindowHandle* window, bool developer_mode);
 
 struct RoadGame {
   recomp_func_t* on_init;  // the game's init, where the benchmark replaces functions

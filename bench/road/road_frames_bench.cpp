@@ -57,6 +57,7 @@
 #include "platform/fiber.h"
 #include "recomp/overlays.h"
 #include "road_bench_game.h"
+#include "road_bench_stops.h"
 
 namespace {
 
@@ -69,10 +70,9 @@ using road_bench::thread_cpu_ns;
 constexpr double kFrameNanoseconds = 1e9 / 60.0;
 constexpr uint64_t kFrames = 600;
 constexpr uint16_t kStartButton = 0x1000;
-// The battle's command menu, where the player's turn waits for the pad.
-constexpr int32_t kBattleStatePlayerMenu = 13;
-// The road test's tilt that runs the player on into the room's enemy.
-constexpr float kTowardTheEnemyX = 1.0f;
+using road_bench::kBattleStatePlayerMenu;
+using road_bench::kTitleTimeout;
+using road_bench::kTowardTheEnemyX;
 
 // A stop of the road the frames are measured at: reached once its state's step runs
 // with `reached` holding; while its frames run, `hold` keeps the state where it is
@@ -86,9 +86,6 @@ struct Stop {
   uint16_t buttons;
   float stick_x, stick_y;
 };
-// The title screen waiting for a press, its attract time-out kept full (it would leave
-// for the intro's or the demo's rooms after 480 steps).
-constexpr int16_t kTitleTimeout = 480;
 constexpr uint32_t kSwayFrames = 32;
 const Stop kStops[] = {
     {"title screen", call::state_step_title_screen.address,
