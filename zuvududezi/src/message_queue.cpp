@@ -219,6 +219,19 @@ void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds) {
     deliver(rdram, record);
 }
 
+bool wait_host_message_until(uint8_t* rdram, SteadyTime deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0)
+    return false;
+  QueuedMessage record;
+  set_waiting(true);
+  const bool got = host_messages.wait_dequeue_timed(record, left.count());
+  set_waiting(false);
+  if (got)
+    deliver(rdram, record);
+  return got;
+}
+
 void yield_for_host_messages(uint8_t* rdram) {
   wait_host_message(rdram);
   preempt_check(rdram);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "thread_context.h"
@@ -70,13 +71,43 @@ std::vector<uint32_t> image_threads(uint8_t* image, std::vector<uint32_t> thread
   return threads;
 }
 
+// Where each live guest thread waits, in the order the threads were made.
+struct ThreadPlace {
+  uint32_t thread;
+  uint32_t list;
+  bool operator==(const ThreadPlace&) const = default;
+};
+std::vector<ThreadPlace> thread_places(uint8_t* rdram) {
+  std::vector<ThreadPlace> places;
+  for (const LiveThread& live : live_threads(rdram)) {
+    const GuestThreadRecord record(rdram, live.thread);
+    places.push_back({live.thread, record.started() != 0 ? record.queue().get() : 0});
+  }
+  return places;
+}
+
 }  // namespace
 
 std::string settle_for_state(uint8_t* rdram, SteadyTime deadline) {
   hold_clock_messages();
-  if (settle_host_work(rdram, deadline))
-    return {};
-  return exit_requested() ? "the program quits" : host_busy_reason();
+  std::optional<std::vector<ThreadPlace>> before;
+  for (;;) {
+    if (!settle_host_work(rdram, deadline))
+      return exit_requested() ? "the program quits" : host_busy_reason();
+    std::vector<ThreadPlace> now = thread_places(rdram);
+    if (before == now)
+      return {};
+    if (std::chrono::steady_clock::now() >= deadline)
+      return "the guest's threads still move from list to list at every retrace";
+    before = std::move(now);
+    // A thread may wait on a retrace in the middle of its work (the game's scheduler
+    // waits so for a frame buffer still on the screen): one tick of the clocks lets it go
+    // on, and the threads stand where the game leaves them between frames once a tick
+    // moves none of them.
+    release_clock_messages(false);
+    wait_host_message_until(rdram, deadline);
+    hold_clock_messages();
+  }
 }
 
 void resume_after_state(bool restored) { release_clock_messages(restored); }

@@ -176,27 +176,31 @@ TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
 }
 
 // A state is taken at a moment the host makes for it. A, the turn holder, settles while
-// host work is under way: B, which outranks it, takes the work's message and starts the
-// next piece of work from it, which posts once the clock (a host thread like the VI
-// Thread's) has ticked five times into queue 1, where C waits. The settle ends once B
-// has taken the last piece's message, and C has taken no tick meanwhile. The clock
-// goes on with the host: its five ticks reach C as one; held again and let go after a
-// load, its ticks are the old timeline's, and none reaches C before the next one.
+// host work is under way and D waits in the middle of its work for a tick of the clock
+// (a host thread like the VI Thread's, which ticks into queue 1, where C takes each tick
+// and passes it to D's queue 4). B, which outranks A, takes the work's message and starts
+// the next piece of work from it. The settle ends once B has taken the last piece's
+// message and a tick has let D go on to wait where it rests (queue 3), and from then on
+// the clock's ticks are held: none reaches C. Let go, the ticks held reach C as one;
+// held again and let go after a load, they are the old timeline's, and none does.
 TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
   EXPECT_CHILD_OK([] {
     Scenario s;
     auto& [rdram, log, done] = s;
-    const uint32_t work_done = 1, tick = 2, after_the_load = 3;
-    std::atomic<int> stage{0};
+    constexpr uint32_t kWorkDone = 1, kTick = 2;
+    enum : int { kIdle, kTicking, kStopping, kStopped, kThreeTicks, kStoppedAgain };
+    std::atomic<int> clock_stage{kIdle};
+    std::atomic<int> ticks_sent{0}, ticks_taken{0};
     std::thread clock, worker;
-    std::string settled, settled_again;
-    // The host's work: each piece posts its message to queue 0 once allowed to.
-    const auto start_piece = [&](int allowed_at) {
+    std::string settled, resting_list;
+    int taken_at_rest = -1, taken_while_held = -1, taken_after_release = -1, taken_after_load = -1;
+    // The host's work: each piece posts its message to queue 0 once the settle has begun.
+    const auto start_piece = [&] {
       begin_host_work();
-      worker = std::thread([&, allowed_at] {
-        while (stage.load() < allowed_at)
+      worker = std::thread([&] {
+        while (clock_stage.load() == kIdle)
           std::this_thread::yield();
-        post_host_message(queue_record(0), work_done, false);
+        post_host_message(queue_record(0), kWorkDone, false);
         end_host_work();
       });
     };
@@ -206,65 +210,100 @@ TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
         log.add("B took piece " + std::to_string(piece));
         if (piece == 1) {
           worker.join();
-          start_piece(2);  // allowed once the clock has ticked
+          start_piece();
         }
       }
     });
     const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
       for (;;) {
-        guest_queue_receive(r, queue_record(1), kReceived, kBlock);
-        log.add("C took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
+        guest_queue_receive(r, queue_record(1), 0, kBlock);
+        ticks_taken += 1;
+        guest_queue_send(r, queue_record(4), kTick, 0);
+      }
+    });
+    const uint32_t d_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(3), 0, kBlock);
+        guest_queue_receive(r, queue_record(4), 0, kBlock);
+        log.add("D goes on");
       }
     });
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
-      make_queue(r, 0, 4);
-      make_queue(r, 1, 8);
+      for (int q = 0; q <= 4; ++q)
+        make_queue(r, q, 8);
       guest_thread_create(r, thread_record(1), 2, b_entry, 0, stack_top(1), 20);
       guest_thread_start(r, thread_record(1));
       guest_thread_create(r, thread_record(2), 3, c_entry, 0, stack_top(2), 30);
       guest_thread_start(r, thread_record(2));
+      guest_thread_create(r, thread_record(3), 4, d_entry, 0, stack_top(3), 25);
+      guest_thread_start(r, thread_record(3));
       clock = std::thread([&] {
         mark_clock_thread();
-        while (stage.load() < 1)
-          std::this_thread::yield();
-        for (int i = 0; i < 5; ++i)
-          guest_queue_send(r, queue_record(1), tick, 0);
-        stage = 2;
-        while (stage.load() < 3)
-          std::this_thread::yield();
-        for (int i = 0; i < 3; ++i)
-          guest_queue_send(r, queue_record(1), tick, 0);
-        stage = 4;
-        while (stage.load() < 5)
-          std::this_thread::yield();
-        guest_queue_send(r, queue_record(1), after_the_load, 0);
+        for (;;) {
+          switch (clock_stage.load()) {
+            case kTicking:
+              guest_queue_send(r, queue_record(1), kTick, 0);
+              ticks_sent += 1;
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              break;
+            case kStopping:
+              clock_stage = kStopped;
+              break;
+            case kThreeTicks:
+              for (int i = 0; i < 3; ++i)
+                guest_queue_send(r, queue_record(1), kTick, 0);
+              clock_stage = kStoppedAgain;
+              return;
+            default:
+              std::this_thread::yield();
+          }
+        }
       });
-      start_piece(1);
+      // D goes to work and waits in the middle of it for a tick.
+      guest_queue_send(r, queue_record(3), 0, kBlock);
+      start_piece();
       log.add("A settles");
       // The clock ticks and the work ends only once the hold has begun.
       hold_clock_messages();
-      stage = 1;
+      clock_stage = kTicking;
       settled = settle_for_state(r, std::chrono::steady_clock::now() + kLongestSettle);
       log.add("A at rest");
-      resume_after_state(false);
-      wait_host_message(r);
+      resting_list = std::to_string(GuestThreadRecord(r, thread_record(3)).queue() == queue_record(3));
+      taken_at_rest = ticks_taken.load();
+      // Ticks come on, held: delivering what the host holds reaches C with none.
+      const int sent = ticks_sent.load();
+      while (ticks_sent.load() < sent + 3)
+        std::this_thread::yield();
+      deliver_host_messages(r);
       preempt_check(r);
-      settled_again = settle_for_state(r, std::chrono::steady_clock::now() + kLongestSettle);
-      stage = 3;
-      while (stage.load() < 4)
+      taken_while_held = ticks_taken.load();
+      clock_stage = kStopping;
+      while (clock_stage.load() != kStopped)
+        std::this_thread::yield();
+      resume_after_state(false);
+      deliver_host_messages(r);
+      preempt_check(r);
+      taken_after_release = ticks_taken.load();
+      hold_clock_messages();
+      clock_stage = kThreeTicks;
+      while (clock_stage.load() != kStoppedAgain)
         std::this_thread::yield();
       resume_after_state(true);
-      stage = 5;
-      wait_host_message(r);
+      deliver_host_messages(r);
       preempt_check(r);
+      taken_after_load = ticks_taken.load();
       clock.join();
       worker.join();
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
-    s.expect_log(Log{"A settles", "B took piece 1", "B took piece 2", "A at rest", "C took 2", "C took 3"});
+    s.expect_log(Log{"A settles", "B took piece 1", "B took piece 2", "D goes on", "A at rest"});
     EXPECT_EQ(settled, "");
-    EXPECT_EQ(settled_again, "");
+    EXPECT_EQ(resting_list, "1") << "D rests in queue 3";
+    EXPECT_GE(taken_at_rest, 1) << "a tick let D go on";
+    EXPECT_EQ(taken_while_held, taken_at_rest);
+    EXPECT_EQ(taken_after_release, taken_at_rest + 1) << "the held ticks come as one";
+    EXPECT_EQ(taken_after_load, taken_after_release) << "the old timeline's ticks are dropped";
   });
 }
 

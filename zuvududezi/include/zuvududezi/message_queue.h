@@ -32,6 +32,8 @@ void post_host_message(uint32_t queue, uint32_t message, bool jam);
 void deliver_host_messages(uint8_t* rdram);
 void wait_host_message(uint8_t* rdram);
 void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds);
+// Waits for one host message until `deadline` and delivers it; false when none came.
+bool wait_host_message_until(uint8_t* rdram, SteadyTime deadline);
 // For a guest loop that polls a guest word until another guest thread changes it: waits
 // for one host message, delivers it and checks pre-emption. Another guest thread runs
 // before the loop's next look only when a delivered message makes it ready, so the wait

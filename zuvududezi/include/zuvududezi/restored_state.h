@@ -5,8 +5,9 @@
 // fiber, stopped where the thread waits, the run queue's head, and the messages and work
 // it has under way for the guest. A state is taken at a moment the host makes for it:
 // the clocks' messages are held back, the work under way finishes and its messages are
-// taken, so the host holds nothing for the guest and every guest thread waits where the
-// guest's own threads leave it between frames. A fiber cannot be moved to where an
+// taken, and the clocks tick on one tick at a time until a tick moves no thread, so the
+// host holds nothing for the guest and every guest thread waits where the guest's own
+// threads leave it between frames. A fiber cannot be moved to where an
 // image has its thread wait, so an image is restored only where every thread waits as
 // in the image; the run queue's head is then taken from the restored records, and the
 // buffers the video interface held are let go.
@@ -22,9 +23,12 @@ namespace zuvududezi {
 inline constexpr std::chrono::seconds kLongestSettle{10};
 
 // On the guest thread holding the turn at a game frame: holds the clocks' messages back
-// and lets the host's work under way end and its messages be taken. Empty once the host
-// holds nothing for the guest; else what it still held at the deadline. The clocks stay
-// held until resume_after_state.
+// and lets the host's work under way end and its messages be taken, then lets one tick
+// of the clocks through at a time, each followed by the work it brings, until a tick
+// leaves every guest thread waiting where it waited before it (a thread that waits on a
+// retrace in the middle of its work goes on at a tick). Empty once the host holds
+// nothing for the guest and the threads stand so; else what kept them from it at the
+// deadline. The clocks stay held until resume_after_state.
 std::string settle_for_state(uint8_t* rdram, SteadyTime deadline);
 // Lets the clocks go on once the state is taken. After a load (`restored`) what they
 // kept back belongs to the timeline left behind and is dropped.
