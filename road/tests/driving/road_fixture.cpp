@@ -175,7 +175,9 @@ bool RoadTest::load_and_film(const std::filesystem::path& state, const std::stri
   const auto deadline = std::chrono::steady_clock::now() + kHangDeadline;
   Pictures& pictures = road().pictures;
   const uint64_t loads = recomp::loaded_state_count();
-  pictures.film({left, restored});
+  pictures.film({left, restored}, [loads] {
+    return recomp::loaded_state_count() > loads ? "after the load was taken" : "before the load was taken";
+  });
   const recomp::SaveStateResult queued = recomp::request_load_state(state);
   if (queued != recomp::SaveStateResult::Ok) {
     pictures.end_film();

@@ -36,7 +36,8 @@ bool Pictures::present(const uint8_t* bgra, uint32_t width, uint32_t height) {
         off = off ? off : missed;
       }
       if (!known && off && film_->strangers++ == 0)
-        film_->first_stranger = "picture " + std::to_string(film_->pictures) + " of the film: " + off->text();
+        film_->first_stranger = "picture " + std::to_string(film_->pictures) + " of the film, " + film_note_() + ": " +
+                                off->text();
     }
   }
   presented_.notify_all();
@@ -72,9 +73,10 @@ Pictures::Look Pictures::look(const std::vector<Probe>& probes) {
   return {frames_, off_colour_locked(probes)};
 }
 
-void Pictures::film(std::vector<std::vector<Probe>> moments) {
+void Pictures::film(std::vector<std::vector<Probe>> moments, std::function<std::string()> note) {
   std::lock_guard lock(mutex_);
   filmed_moments_ = std::move(moments);
+  film_note_ = std::move(note);
   film_ = Film{};
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -79,13 +80,13 @@ class Pictures {
   // Films the pictures presented from now on: each is to show every probe of one of the
   // moments given (a load's moment left behind and the one it restores). What the film
   // saw once it ends: the pictures presented meanwhile and those that showed neither
-  // moment, with the first of them described.
+  // moment, with the first of them described, `note` telling when it came.
   struct Film {
     uint64_t pictures = 0;
     uint64_t strangers = 0;
     std::string first_stranger;
   };
-  void film(std::vector<std::vector<Probe>> moments);
+  void film(std::vector<std::vector<Probe>> moments, std::function<std::string()> note);
   Film end_film();
 
  private:
@@ -95,6 +96,7 @@ class Pictures {
   uint64_t frames_ = 0;
   std::vector<uint8_t> bgra_;
   std::vector<std::vector<Probe>> filmed_moments_;
+  std::function<std::string()> film_note_;
   std::optional<Film> film_;
 };
 
