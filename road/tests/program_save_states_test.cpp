@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +55,10 @@ enum Slot : int { kIntroSlot = 1, kFileSelectSlot = 2, kStandingSlot = 3, kWalki
 
 // A state is taken within this many game frames of its request.
 constexpr uint64_t kStateFrames = 3;
+
+// Over the game window's top left, the menu bar, and the File menu's submenus as wide as
+// this right of their entries.
+constexpr int kMenuBarHeight = 24, kSubmenuWidth = 200;
 
 // Of the game picture's pixels, one in every kSampleStep each way is compared, and the
 // share that changed by more than the colour tolerance is the picture's movement. The
@@ -427,6 +432,154 @@ class ProgramSaveStates : public ::testing::Test {
 
   void save_along_the_road();
 
+  // A moment of the game as the screen shows it: the game picture's sampled pixels
+  // (one in every kSampleStep each way), and which of them stay the same over a few of
+  // its pictures (an idle animation moves the others).
+  struct Moment {
+    std::string name;
+    std::vector<std::optional<Colour>> samples;
+    std::vector<bool> still;
+  };
+  std::vector<std::optional<Colour>> samples(const ScreenImage& screen) const {
+    std::vector<std::optional<Colour>> out;
+    for (int y = 0; y < 240; y += kSampleStep) {
+      for (int x = 0; x < 320; x += kSampleStep)
+        out.push_back(screen.at(picture_.x(x), picture_.y(y)));
+    }
+    return out;
+  }
+  // The moment the screen shows now, over kMomentPictures pictures kMomentSteps game
+  // steps apart.
+  Moment moment(const std::string& name) {
+    constexpr int kMomentPictures = 6;
+    constexpr uint64_t kMomentSteps = 5;
+    Moment m{name, samples(screen()), {}};
+    m.still.assign(m.samples.size(), true);
+    for (int i = 1; i < kMomentPictures; ++i) {
+      const uint64_t until = steps() + kMomentSteps;
+      eventually([&] { return steps() >= until || child_->ended(); });
+      const std::vector<std::optional<Colour>> again = samples(screen());
+      for (size_t s = 0; s < again.size(); ++s)
+        m.still[s] = m.still[s] && m.samples[s] && near(again[s], *m.samples[s]);
+    }
+    return m;
+  }
+  // A picture's samples, one pixel each, kept as a PNG file as keep_screen keeps screens.
+  void keep_samples(const std::string& name, const std::vector<std::optional<Colour>>& picture) {
+    const fs::path ppm = folder_.path() / (name + ".ppm"), png = folder_.path() / (name + ".png");
+    {
+      std::ofstream out(ppm, std::ios::binary);
+      out << "P6\n" << 320 / kSampleStep << " " << 240 / kSampleStep << "\n255\n";
+      for (const std::optional<Colour>& c : picture) {
+        const Colour shown = c.value_or(Colour{255, 0, 255});
+        out.write(reinterpret_cast<const char*>(shown.data()), 3);
+      }
+    }
+    if (wait_exit(start({"convert", ppm.string(), png.string()})) != 0)
+      return;
+    if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); keep != nullptr) {
+      std::error_code error;
+      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
+    }
+  }
+
+  // The places of the screen a film leaves out: the menu bar and the File menu with its
+  // submenus over the window's top left, and the box the command puts up.
+  struct Area {
+    int x, y, width, height;
+    bool holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+  };
+  // How many of the moment's still samples that no area covers the picture misses.
+  size_t misses(const std::vector<std::optional<Colour>>& picture, const Moment& m,
+                const std::vector<Area>& left_out) const {
+    size_t missed = 0, s = 0;
+    for (int y = 0; y < 240; y += kSampleStep) {
+      for (int x = 0; x < 320; x += kSampleStep, ++s) {
+        const bool covered = std::any_of(left_out.begin(), left_out.end(),
+                                         [&](const Area& a) { return a.holds(picture_.x(x), picture_.y(y)); });
+        if (!covered && m.still[s] && !near(picture[s], *m.samples[s]))
+          ++missed;
+      }
+    }
+    return missed;
+  }
+  bool shows(const std::vector<std::optional<Colour>>& picture, const Moment& m,
+             const std::vector<Area>& left_out) const {
+    // A moment's edges may blend a sample or two differently from one picture to the next.
+    constexpr size_t kStrayMisses = 8;
+    return misses(picture, m, left_out) <= kStrayMisses;
+  }
+
+  // Runs the player right from the room into the enemy, the stick held until the screen
+  // goes black as the encounter hands over to the battle (or shows the battle), then
+  // waits for the battle's command menu.
+  std::string run_into_the_battle() {
+    constexpr double kBlackShare = 0.9;
+    const std::string key = key_of(*pad_input("Stick Right"));
+    const Stop battle = battle_command_menu();
+    focus_game();
+    xdotool({"keydown", key});
+    const bool handed_over = eventually([&] {
+      const ScreenImage shown = screen();
+      if (!shown.valid())
+        return child_->ended();
+      const std::vector<std::optional<Colour>> picture = samples(shown);
+      const auto black = std::count_if(picture.begin(), picture.end(),
+                                       [](const std::optional<Colour>& c) { return near(c, Colour{0, 0, 0}); });
+      return black >= kBlackShare * static_cast<double>(picture.size()) || mismatch(shown, picture_, battle).empty() ||
+             child_->ended();
+    });
+    xdotool({"keyup", key});
+    if (!handed_over || child_->ended())
+      return "the player never ran into the battle" + std::string(child_->ended() ? "; the program ended" : "");
+    return wait_for(battle);
+  }
+
+  // Loads `slot`, whose state holds moment `restored`, over the moment the screen shows
+  // now (`left`), filming the screen from the slot's press until the game has gone
+  // kFilmSteps steps on from the load: every picture is to show one of the two moments,
+  // and the last the restored one.
+  std::string load_filmed(int slot, const Moment& left, const Moment& restored) {
+    constexpr uint64_t kFilmSteps = 30;
+    const uint64_t before = loaded_states();
+    std::vector<std::vector<std::optional<Colour>>> film;
+    if (std::string failure = open_submenu(kLoadStateY, "Load State..."); !failure.empty())
+      return failure;
+    std::vector<Area> left_out = {{game_.x, game_.y, game_.width, kMenuBarHeight},
+                                  {game_.x, game_.y, kSlotX + kSubmenuWidth, kLoadStateY + 6 * kMenuRow}};
+    std::string failure = press_slot(kLoadStateY, "Load State...", slot, [&] {
+      uint64_t until = 0;
+      eventually([&] {
+        film.push_back(samples(screen()));
+        if (until == 0 && loaded_states() > before)
+          until = steps() + kFilmSteps;
+        return (until != 0 && steps() >= until) || child_->ended();
+      });
+      if (const std::string box = find_box("Tarvolo Velt"); !box.empty()) {
+        const Geometry g = window_geometry(box);
+        left_out.push_back({g.x, g.y, g.width, g.height});
+      }
+    });
+    if (!failure.empty())
+      return failure;
+    if (loaded_states() <= before)
+      return "the game never took in slot " + std::to_string(slot);
+    if (std::string late = taken_soon("the load of slot " + std::to_string(slot)); !late.empty())
+      return late;
+    for (size_t i = 0; i < film.size(); ++i) {
+      if (!shows(film[i], left, left_out) && !shows(film[i], restored, left_out)) {
+        keep_samples("save_states_stranger", film[i]);
+        return "picture " + std::to_string(i + 1) + " of " + std::to_string(film.size()) + " filmed from the load of " +
+               restored.name + " over " + left.name + " shows neither (" +
+               std::to_string(misses(film[i], left, left_out)) + " and " +
+               std::to_string(misses(film[i], restored, left_out)) + " of their still samples differ)";
+      }
+    }
+    if (film.empty() || !shows(film.back(), restored, left_out))
+      return "the load of slot " + std::to_string(slot) + " never showed " + restored.name;
+    return {};
+  }
+
   // Saves the walking slot with the stick held: the player runs for a few of the game's
   // steps before the slot is pressed, and the stick goes up once the state is captured,
   // so that however long the menu takes the player runs no further than those steps.
@@ -510,6 +663,42 @@ TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
   for (const int slot : {kFileSelectSlot, kPauseSlot, kWalkingSlot})
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
   EXPECT_EQ(loaded_states(), 3u);
+  ASSERT_NO_FATAL_FAILURE(end_session());
+}
+
+// Loads across moments, filmed: from the battle's command menu to the room standing and
+// back, from the pause to the room, from the file select to the room. Every picture on
+// the screen from the load's request until the loaded moment stands is one of the two
+// moments, never the renderer's pictures of the moment left behind drawn over, the
+// state's memory shown as a picture, or a black one. The battle comes as the player runs
+// from the room into its enemy.
+TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRestores) {
+  enum : int { kFileSelect = 1, kRoom = 2, kPause = 3, kBattle = 4 };
+  ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
+  ASSERT_NO_FATAL_FAILURE(start_session(1));
+  ASSERT_EQ(follow_road("the intro's room", "the file menu"), "") << read_file(log_);
+  ASSERT_EQ(save(kFileSelect), "");
+  const Moment file_select = moment("the file select");
+  ASSERT_EQ(follow_road("the file menu", "the file's room"), "") << read_file(log_);
+  ASSERT_EQ(save(kRoom), "");
+  const Moment room = moment("the room");
+  Stop field = road_stop("the file's room");
+  field.press = "Start";
+  ASSERT_EQ(press_into(field, pause_stop()), "") << read_file(log_);
+  ASSERT_EQ(save(kPause), "");
+  const Moment pause = moment("the pause menu");
+  Stop pause_closing = pause_stop();
+  pause_closing.press = "Start";
+  ASSERT_EQ(press_into(pause_closing, road_stop("the file's room")), "") << read_file(log_);
+  ASSERT_EQ(run_into_the_battle(), "") << read_file(log_);
+  ASSERT_EQ(save(kBattle), "");
+  const Moment battle = moment("the battle's command menu");
+  ASSERT_EQ(load_filmed(kRoom, battle, room), "") << read_file(log_);
+  ASSERT_EQ(load_filmed(kBattle, room, battle), "") << read_file(log_);
+  ASSERT_EQ(load_filmed(kPause, battle, pause), "") << read_file(log_);
+  ASSERT_EQ(load_filmed(kRoom, pause, room), "") << read_file(log_);
+  ASSERT_EQ(load_filmed(kFileSelect, room, file_select), "") << read_file(log_);
+  ASSERT_EQ(load_filmed(kRoom, file_select, room), "") << read_file(log_);
   ASSERT_NO_FATAL_FAILURE(end_session());
 }
 

@@ -8,9 +8,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "road/road_battle_hud.h"
 #include "road/road_cartridge.h"
 #include "road/road_file_menu.h"
 #include "road/road_messages.h"
+#include "road/road_npcs.h"
 
 namespace frontend::testing::program_road {
 
@@ -27,6 +29,9 @@ constexpr Colour shaded(const Colour& c) {
   const auto under = [](uint8_t v) { return static_cast<uint8_t>(v * (255 - 140) / 255); };
   return {under(c[0]), under(c[1]), under(c[2])};
 }
+
+// The command wheel's base: its tint, blue, over the black below it.
+constexpr Colour kWheelBase = {0, 91, 127};
 
 // The place of the one stop named `name` among `stops`.
 size_t place_of(const std::vector<Stop>& stops, const std::string& name) {
@@ -140,6 +145,17 @@ std::string mismatch(const ScreenImage& screen, const Picture& picture, const St
       return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") shows " + describe(seen);
   }
   return {};
+}
+
+Stop battle_command_menu() {
+  namespace road = guest::testing::road;
+  const auto& jump = road::kJumpIconColour;
+  return {"the battle's command menu",
+          "road_program_battle_command_menu",
+          {{125, 124, {jump[0], jump[1], jump[2]}},
+           {40, 212, kWheelBase},
+           {60, 165, road::colour16(road::kPlayerColour)},
+           {205, 170, road::colour16(road::kEnemyColour)}}};
 }
 
 }  // namespace frontend::testing::program_road

@@ -60,6 +60,12 @@ struct Stop {
 // before the menu takes input, and several after the game drew it.
 std::vector<Stop> road_stops();
 
+// The battle the player runs into from the file's room, at its command menu at rest with
+// the jump chosen: the jump's icon where the command wheel rests it, the wheel's base in
+// its tint at the bottom left, the player and the enemy in their sprites' colours where
+// the battle stands them.
+Stop battle_command_menu();
+
 // The road's stop named `name` ("the title screen"): the stops are looked up by their
 // names, never by their places, which a new stop changes. A name no stop has, or more
 // than one has, throws, naming it.
