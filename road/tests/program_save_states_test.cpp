@@ -483,6 +483,29 @@ class ProgramSaveStates : public ::testing::Test {
     }
   }
 
+  // Waits until the picture stands: two screens kStandSteps game steps apart that differ
+  // in no more of their samples than an idle animation moves. A moment the test saves to
+  // film its load is one at rest, so that the pictures the loaded game shows at first are
+  // the moment's as the test learns it after the save.
+  std::string stand() {
+    constexpr uint64_t kStandSteps = 20;
+    std::optional<ScreenImage> before;
+    double share = 1.0;
+    if (eventually([&] {
+          const ScreenImage now = screen();
+          if (before && before->valid() && now.valid() && (share = moved_share(*before, now)) < kWalkedShare)
+            return true;
+          before = now;
+          const uint64_t until = steps() + kStandSteps;
+          eventually([&] { return steps() >= until || child_->ended(); });
+          return child_->ended();
+        }) &&
+        !child_->ended())
+      return {};
+    keep_screen("save_states_stand");
+    return "the picture never stood (" + std::to_string(share) + " of it moved between two screens)";
+  }
+
   // The places of the screen a film leaves out: the menu bar and the File menu with its
   // submenus over the window's top left, and the box the command puts up.
   struct Area {
@@ -677,20 +700,24 @@ TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRes
   ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
   ASSERT_NO_FATAL_FAILURE(start_session(1));
   ASSERT_EQ(follow_road("the intro's room", "the file menu"), "") << read_file(log_);
+  ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kFileSelect), "");
   const Moment file_select = moment("the file select");
   ASSERT_EQ(follow_road("the file menu", "the file's room"), "") << read_file(log_);
+  ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kRoom), "");
   const Moment room = moment("the room");
   Stop field = road_stop("the file's room");
   field.press = "Start";
   ASSERT_EQ(press_into(field, pause_stop()), "") << read_file(log_);
+  ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kPause), "");
   const Moment pause = moment("the pause menu");
   Stop pause_closing = pause_stop();
   pause_closing.press = "Start";
   ASSERT_EQ(press_into(pause_closing, road_stop("the file's room")), "") << read_file(log_);
   ASSERT_EQ(run_into_the_battle(), "") << read_file(log_);
+  ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kBattle), "");
   const Moment battle = moment("the battle's command menu");
   ASSERT_EQ(load_filmed(kRoom, battle, room), "") << read_file(log_);
