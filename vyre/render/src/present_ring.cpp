@@ -206,7 +206,11 @@ bool PresentRing::showsRestoredPicture(PresentSlot& slot) {
   // a rendered target is one a workload after it drew. Without one the VI shows guest
   // memory, a picture of the restored game's only where its CPU wrote it since the load:
   // what a state brings for a framebuffer the GPU drew may be no picture at all.
-  if (!viIsActive(slot.vi) || (!slot.writtenSinceLoad && renderedTarget(slot) == nullptr)) {
+  const bool own = viIsActive(slot.vi) && (slot.writtenSinceLoad || renderedTarget(slot) != nullptr);
+  // A load that came after madeBeforeLoad looked passed over this request as well: its
+  // target is the old timeline's, and it must not end the wait that load began.
+  std::lock_guard lock(ringMutex);
+  if (!own || slot.presentId <= droppedThroughId_) {
     return false;
   }
   awaitingRestoredPicture_.store(false);

@@ -190,5 +190,49 @@ TEST_F(RestoredPresent, AFrameQueuedBeforeTheLoadIsNeverShown) {
   EXPECT_EQ(shared().renderTargets.size(), 0u);
 }
 
+// The present thread has taken a request made before the load (the game's CPU wrote
+// into X, which the GPU drew: the request draws those writes over X's image) and waits
+// to draw its writes when the load comes. The load passes over that request too: it
+// shows nothing and does not end the wait for the restored game's picture, so guest
+// memory at W, which nobody wrote since the load, shows nothing after it.
+TEST_F(RestoredPresent, ARequestTheLoadOvertakesInThePresentThreadShowsNothing) {
+  draw(kX, kRed16);
+  ASSERT_EQ(centre(show(kX)), kRed);
+  for (uint32_t i = 0; i < 320; i++) {
+    renderer.write16(kX + 2 * i, kBlue16);  // the top row
+  }
+  PresentRing& ring = *Probe::presentRing(*renderer.app);
+  const uint64_t frames = renderer.frameCount();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto until = [&](const auto& condition) {
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+  };
+  const auto held = [](std::mutex& mutex) {
+    if (!mutex.try_lock()) {
+      return true;
+    }
+    mutex.unlock();
+    return false;
+  };
+  std::unique_lock changes(ring.changeMutex);  // the present thread waits in the draw of the writes
+  renderer.setVi(testing::picture16(kX));
+  renderer.app->submitScreenUpdate();
+  ASSERT_EQ(state().presentCount(), 2u);
+  // Its pass holds the present lock and, drawing the writes, the framebuffer lock.
+  const bool taken = until([&] { return held(ring.presentMutex) && held(shared().framebufferMutex); });
+  std::thread load([&] { renderer.app->adoptRestoredMemory(); });
+  const bool passedOver = until([&] { return ring.awaitingRestoredPicture(); });
+  changes.unlock();
+  load.join();
+  ASSERT_TRUE(taken);
+  ASSERT_TRUE(passedOver);
+  EXPECT_EQ(renderer.frameCount(), frames) << "the request the load overtook";
+  EXPECT_TRUE(ring.awaitingRestoredPicture());
+  EXPECT_FALSE(show(kW).has_value()) << "guest memory nobody wrote since the load";
+}
+
 }  // namespace
 }  // namespace Vyre
