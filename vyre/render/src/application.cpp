@@ -350,9 +350,10 @@ void Application::presentEntry(void* context, const PresentEntry& entry) {
   if (!ring->awaitingRestoredPicture()) {
     app.loadedMemory.clear();
   }
-  slot.writtenSinceLoad =
+  slot.writtenWholeSinceLoad =
       !app.loadedMemory.empty() &&
-      app.loadedMemory.changedSinceLoad(viFramebufferAddress(entry.registers), entry.framebufferBytes);
+      app.loadedMemory.writesSinceLoad(viFramebufferAddress(entry.registers), entry.framebufferBytes) ==
+          LoadedMemoryHashes::Writes::Whole;
   slot.vi = entry.registers;
   slot.rawFramebuffer = entry.framebufferBytes;
   slot.operations = entry.operations;

@@ -204,9 +204,10 @@ bool PresentRing::showsRestoredPicture(PresentSlot& slot) {
   }
   // The records of the framebuffers the workloads drew were all forgotten at the load:
   // a rendered target is one a workload after it drew. Without one the VI shows guest
-  // memory, a picture of the restored game's only where its CPU wrote it since the load:
-  // what a state brings for a framebuffer the GPU drew may be no picture at all.
-  const bool own = viIsActive(slot.vi) && (slot.writtenSinceLoad || renderedTarget(slot) != nullptr);
+  // memory, a picture of the restored game's only where its CPU wrote it whole since the
+  // load: what a state brings for a framebuffer the GPU drew may be no picture at all,
+  // or an older one that the GPU is about to draw over, with a few of the CPU's pixels.
+  const bool own = viIsActive(slot.vi) && (slot.writtenWholeSinceLoad || renderedTarget(slot) != nullptr);
   // A load that came after madeBeforeLoad looked passed over this request as well: its
   // target is the old timeline's, and it must not end the wait that load began.
   std::lock_guard lock(ringMutex);

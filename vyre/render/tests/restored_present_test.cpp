@@ -2,7 +2,7 @@
 // the memory before (the images it drew, the frames it had not shown yet) and none of
 // the bytes the load brought for a framebuffer reach the screen, which keeps its last
 // picture until the restored game shows one of its own: a framebuffer a task after the
-// load drew, or one whose bytes the game's CPU wrote since the load.
+// load drew, or one whose bytes the game's CPU wrote whole since the load.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,6 +51,13 @@ class RestoredPresent : public ::testing::Test {
   void write(uint32_t address, uint16_t colour) {
     for (uint32_t i = 0; i < 320 * 240; i++) {
       renderer.write16(address + 2 * i, colour);
+    }
+  }
+  // The load's older picture: upright stripes four pixels wide, green and blue, in the
+  // rows from `top` on.
+  void writeStripes(uint32_t address, uint32_t top) {
+    for (uint32_t i = 320 * top; i < 320 * 240; i++) {
+      renderer.write16(address + 2 * i, (i % 320) / 4 % 2 == 0 ? kGreen16 : kBlue16);
     }
   }
   // The VI shows the framebuffer at `address` and a screen update follows, which the
@@ -133,6 +140,50 @@ TEST_F(RestoredPresent, APictureTheCpuWritesAfterTheLoadIsShown) {
   EXPECT_EQ(centre(show(kY)), kGreen);
   draw(kX, kWhite16);
   EXPECT_EQ(centre(show(kX)), kWhite);
+}
+
+// While the pause menu is open the game's CPU writes a few pixels a frame into the
+// framebuffer the GPU draws. After the load that framebuffer, X, holds an older picture
+// of the state's; the restored game's CPU writes its few pixels over it, and the VI
+// shows X before the GPU draws it: that is no picture of the restored game's, and shows
+// nothing, until a task draws X.
+TEST_F(RestoredPresent, AFewCpuPixelsOverTheLoadsOlderPictureShowNothingUntilTheGpuDraws) {
+  draw(kX, kRed16);
+  ASSERT_EQ(centre(show(kX)), kRed);
+  writeStripes(kX, 0);
+  renderer.app->adoptRestoredMemory();
+  EXPECT_FALSE(show(kX).has_value()) << "the load's bytes";
+  for (uint32_t y = 100; y < 105; y++) {
+    for (uint32_t x = 150; x < 165; x++) {
+      renderer.write16(kX + 2 * (320 * y + x), kWhite16);
+    }
+  }
+  EXPECT_FALSE(show(kX).has_value()) << "a few of the CPU's pixels over the load's older picture";
+  draw(kX, kRed16);
+  EXPECT_EQ(centre(show(kX)), kRed) << "drawn by a task after the load";
+}
+
+// The load leaves W with a cleared band over an older picture. The restored game's CPU
+// writes a picture of its own whole, with the same cleared band over a white field: its
+// bytes there are the load's, and it shows all the same.
+TEST_F(RestoredPresent, APictureTheCpuWritesWholeShowsWhereItsClearedBandIsTheLoads) {
+  draw(kX, kRed16);
+  ASSERT_EQ(centre(show(kX)), kRed);
+  constexpr uint16_t kBlack16 = 0x0001;
+  constexpr uint32_t kBand = 120;
+  for (uint32_t i = 0; i < 320 * kBand; i++) {
+    renderer.write16(kW + 2 * i, kBlack16);
+  }
+  writeStripes(kW, kBand);
+  renderer.app->adoptRestoredMemory();
+  EXPECT_FALSE(show(kW).has_value()) << "the load's bytes";
+  for (uint32_t i = 320 * kBand; i < 320 * 240; i++) {
+    renderer.write16(kW + 2 * i, kWhite16);
+  }
+  const std::optional<testing::Frame> frame = show(kW);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->at(960, 180), kBlack) << "the cleared band, picture row 40";
+  EXPECT_EQ(frame->at(960, 900), kWhite) << "the field, picture row 200";
 }
 
 // Before its first swap after the load the VI shows no buffer: guest memory from address

@@ -131,7 +131,7 @@ class Application : public ApplicationWindow::Listener {
   // which is never shown. From the next screen update on nothing is presented (the
   // screen keeps its last picture) until the restored game's own picture comes: a
   // framebuffer that a task after the load drew, or one whose bytes the game's CPU wrote
-  // since the load, shown by the VI.
+  // whole since the load (LoadedMemoryHashes::Writes), shown by the VI.
   void adoptRestoredMemory();
   void publishUserConfiguration(bool framebufferReset);
   void rebuildMultisampling();

@@ -14,6 +14,17 @@ class LoadedMemoryHashes {
  public:
   static constexpr uint32_t kBlockBytes = 4096;
 
+  // What the game's CPU made of a copy of guest memory since the load, judged over the
+  // blocks the copy covers whole. A picture written whole may share the blocks of a
+  // cleared area (one word throughout) with the picture the load left, never one with
+  // more in it: that is still the load's picture, with a few of the game's writes over it
+  // where other blocks differ.
+  enum class Writes {
+    None,   // no block differs from what the load left (or none is covered whole)
+    Part,   // some blocks differ, and another still holds what the load left
+    Whole,  // some blocks differ, and every other holds a single word throughout
+  };
+
   // The hashes of the `size` bytes of guest memory now, block by block (a last partial
   // block is left out).
   void take(const uint8_t* rdram, uint32_t size);
@@ -23,9 +34,8 @@ class LoadedMemoryHashes {
   void retake(const uint8_t* rdram, uint32_t address, uint64_t size);
   void clear() { hashes_ = {}; }
   bool empty() const { return hashes_.empty(); }
-  // Whether `bytes`, a copy of guest memory from `address` on, differ from what the load
-  // left in a block they cover whole; false where they cover none.
-  bool changedSinceLoad(uint32_t address, std::span<const uint8_t> bytes) const;
+  // What the game's CPU wrote of `bytes`, a copy of guest memory from `address` on.
+  Writes writesSinceLoad(uint32_t address, std::span<const uint8_t> bytes) const;
 
  private:
   std::vector<uint64_t> hashes_;

@@ -52,9 +52,10 @@ struct PresentSlot {
   bool replay = false;
   uint64_t presentId = 0;
   uint64_t workloadId = 0;
-  // The shown bytes differ from those a save state's load left, with the rows the
-  // renderer wrote back since: the game's CPU wrote them (awaitRestoredPicture).
-  bool writtenSinceLoad = false;
+  // The game's CPU wrote the shown bytes whole since a save state's load: they differ
+  // from those the load left (with the rows the renderer wrote back since) but where a
+  // cleared area may be the same (LoadedMemoryHashes::Writes, awaitRestoredPicture).
+  bool writtenWholeSinceLoad = false;
 };
 
 class PresentRing {
@@ -81,8 +82,9 @@ class PresentRing {
   // A save state's load replaced guest memory. The requests made before it (through
   // `lastPresentId`) are passed over unshown, and from the next one on nothing is shown
   // (the screen keeps its last picture) until a request shows a picture of the restored
-  // game's own: a framebuffer that a workload after the load drew, or bytes the game's
-  // CPU wrote since the load.
+  // game's own: a framebuffer that a workload after the load drew, or a picture the
+  // game's CPU wrote whole since the load. A few of its writes over what the load left
+  // are not one: the GPU may be about to draw that framebuffer.
   void awaitRestoredPicture(uint64_t lastPresentId);
   bool awaitingRestoredPicture() const { return awaitingRestoredPicture_.load(); }
 
