@@ -239,6 +239,12 @@ void VyreContext::on_state_restored() {
   }
 }
 
+void VyreContext::finish_memory_work() {
+  if (application != nullptr) {
+    application->finishGuestMemoryWork();
+  }
+}
+
 void VyreContext::present_vi_frame() {
   if (application == nullptr) {
     return;

@@ -121,8 +121,10 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                    note_graphics_task_read();
                  },
                  [&](ScreenUpdateAction& update) {
-                   vi_block = update.registers;
-                   context.present_vi_frame();
+                   serve_screen_update([&] {
+                     vi_block = update.registers;
+                     context.present_vi_frame();
+                   });
                    display_rate.store(context.display_refresh_rate());
                    presenter.store(context.present_count());
                    resolution_scale.store(context.resolution_scale());
@@ -148,6 +150,14 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                  },
                  [](TeardownAction&) {},
                  [&](RestoredStateAction&) { context.on_state_restored(); },
+                 [&](FinishMemoryWorkAction& finish) {
+                   context.finish_memory_work();
+                   {
+                     std::lock_guard lock(finish.done->mutex);
+                     finish.done->done = true;
+                   }
+                   finish.done->changed.notify_all();
+                 },
              },
              action);
 }
@@ -298,6 +308,24 @@ void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address) {
 bool wait_graphics_tasks_read(SteadyTime deadline) {
   std::unique_lock lock(unread_mutex);
   return unread_changed.wait_until(lock, deadline, [] { return unread_tasks == 0; });
+}
+
+bool wait_renderer_memory_work(SteadyTime deadline) {
+  // A Gfx Thread that quits serves no more actions: the wait looks at the quit now and
+  // then.
+  constexpr auto kQuitLook = std::chrono::milliseconds(20);
+  if (!gfx_thread.joinable())
+    return true;
+  const auto done = std::make_shared<MemoryWorkDone>();
+  queue_renderer_action(FinishMemoryWorkAction{done});
+  std::unique_lock lock(done->mutex);
+  while (!done->done) {
+    const SteadyTime now = std::chrono::steady_clock::now();
+    if (exit_requested() || now >= deadline)
+      return false;
+    done->changed.wait_until(lock, std::min(deadline, now + kQuitLook));
+  }
+  return true;
 }
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message) {

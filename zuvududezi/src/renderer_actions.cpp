@@ -18,6 +18,10 @@ namespace {
 std::mutex actions_mutex;
 std::condition_variable actions_ready;
 std::deque<RendererAction> actions;  // at most one screen update among them
+bool screen_updates_held = false;    // under actions_mutex
+std::mutex serving_mutex;            // held while a screen update is served
+
+bool is_screen_update(const RendererAction& action) { return std::holds_alternative<ScreenUpdateAction>(action); }
 
 std::mutex config_mutex;
 renderer::GraphicsConfig graphics_config;
@@ -38,16 +42,38 @@ void queue_renderer_action(RendererAction action) {
 void queue_screen_update(const ViRegisterValues& registers) {
   {
     std::lock_guard lock(actions_mutex);
+    if (screen_updates_held)
+      return;
     // An older update not taken yet gives way: the newer one is served where it is
     // queued, after the tasks queued between them.
-    const auto older = std::find_if(actions.begin(), actions.end(), [](const RendererAction& action) {
-      return std::holds_alternative<ScreenUpdateAction>(action);
-    });
+    const auto older = std::find_if(actions.begin(), actions.end(), is_screen_update);
     if (older != actions.end())
       actions.erase(older);
     actions.push_back(ScreenUpdateAction{registers});
   }
   actions_ready.notify_one();
+}
+
+void hold_screen_updates() {
+  std::lock_guard serving(serving_mutex);
+  std::lock_guard lock(actions_mutex);
+  screen_updates_held = true;
+  actions.erase(std::remove_if(actions.begin(), actions.end(), is_screen_update), actions.end());
+}
+
+void release_screen_updates() {
+  std::lock_guard lock(actions_mutex);
+  screen_updates_held = false;
+}
+
+void serve_screen_update(const std::function<void()>& serve) {
+  std::lock_guard serving(serving_mutex);
+  {
+    std::lock_guard lock(actions_mutex);
+    if (screen_updates_held)
+      return;
+  }
+  serve();
 }
 
 bool wait_renderer_action(RendererAction& out, int64_t timeout_us) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "thread_context.h"
+#include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/renderer_actions.h"
@@ -89,6 +90,7 @@ std::vector<ThreadPlace> thread_places(uint8_t* rdram) {
 }  // namespace
 
 std::string settle_for_state(uint8_t* rdram, SteadyTime deadline) {
+  hold_screen_updates();
   hold_clock_messages();
   std::optional<std::vector<ThreadPlace>> before;
   for (;;) {
@@ -96,7 +98,7 @@ std::string settle_for_state(uint8_t* rdram, SteadyTime deadline) {
       return exit_requested() ? "the program quits" : host_busy_reason();
     std::vector<ThreadPlace> now = thread_places(rdram);
     if (before == now)
-      return {};
+      break;
     if (std::chrono::steady_clock::now() >= deadline)
       return "the guest's threads still move from list to list at every retrace";
     before = std::move(now);
@@ -108,9 +110,17 @@ std::string settle_for_state(uint8_t* rdram, SteadyTime deadline) {
     wait_host_message_until(rdram, deadline);
     hold_clock_messages();
   }
+  // The renderer may still draw the lists it read and write their pictures back into
+  // guest memory: a load would have them land in the restored game's.
+  if (!wait_renderer_memory_work(deadline))
+    return exit_requested() ? "the program quits" : "the renderer's work on guest memory is under way";
+  return {};
 }
 
-void resume_after_state(bool restored) { release_clock_messages(restored); }
+void resume_after_state(bool restored) {
+  release_clock_messages(restored);
+  release_screen_updates();
+}
 
 std::string host_busy_reason() {
   return host_settled() ? std::string() : "the host has work or messages for the guest under way";

@@ -135,7 +135,8 @@ ViRegisterValues compute_vi_registers(uint8_t* rdram, const VIState& state) {
   r.v_sync = mode.v_sync;
   r.h_sync = mode.h_sync;
   r.leap = mode.leap;
-  r.h_start = (state.flags & kViBlack) ? 0 : mode.h_start;
+  // A released framebuffer (none) shows nothing, as a blacked-out screen does.
+  r.h_start = (state.flags & kViBlack) != 0 || state.framebuffer == 0 ? 0 : mode.h_start;
   r.v_start = mode.v_start;
   r.v_burst = mode.v_burst;
   r.x_scale = mode.x_scale;
@@ -199,6 +200,8 @@ void vi_release_framebuffers() {
   std::lock_guard lock(events_mutex());
   current().framebuffer = 0;
   pending().framebuffer = 0;
+  // The registers the next pass shows were those of the buffer on its way.
+  previous_registers.h_start = 0;
 }
 
 uint32_t vi_next_framebuffer() {
@@ -274,7 +277,10 @@ void run_retrace(uint8_t* rdram) {
   // The update carries the registers computed at the previous pass. It is queued before
   // the swap, so that no guest thread that sees the new current framebuffer (and may send
   // lists that redraw the one shown so far) can queue them ahead of it.
-  queue_screen_update(previous_registers);
+  {
+    std::lock_guard lock(events_mutex());
+    queue_screen_update(previous_registers);
+  }
   {
     std::lock_guard lock(events_mutex());
     if (!started || pending().mode_source == ViModeSource::None) {

@@ -35,7 +35,7 @@ struct FakeRendererState {
   std::mutex mutex;
   std::vector<OSTask> tasks;
   std::vector<std::pair<GraphicsConfig, GraphicsConfig>> config_changes;
-  std::vector<std::string> served;  // "task" and "restored", in the order served
+  std::vector<std::string> served;  // "task", "restored" and "finished", in the order served
   std::atomic<int> game_started{0};
   std::atomic<int> presents{0};
   std::atomic<int> teardowns{0};
@@ -47,6 +47,8 @@ struct FakeRendererState {
   // While set, the renderer stays in its read of a graphics task.
   std::atomic<bool> hold_reading{false};
   std::atomic<bool> reading{false};
+  // While set, the renderer stays in its finishing of the work on guest memory.
+  std::atomic<bool> hold_finishing{false};
 };
 FakeRendererState fake;
 
@@ -73,6 +75,12 @@ class FakeRenderer : public renderer::RendererContext {
   void on_state_restored() override {
     std::lock_guard lock(fake.mutex);
     fake.served.push_back("restored");
+  }
+  void finish_memory_work() override {
+    while (fake.hold_finishing.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard lock(fake.mutex);
+    fake.served.push_back("finished");
   }
   void present_vi_frame() override { ++fake.presents; }
   void teardown() override { ++fake.teardowns; }
@@ -317,6 +325,31 @@ TEST(EventThreads, ALoadReachesTheRendererBetweenTheTasksAroundIt) {
     {
       std::lock_guard lock(fake.mutex);
       EXPECT_EQ(fake.served, (std::vector<std::string>{"task", "restored", "task"}));
+    }
+
+    exit_flag = true;
+    release_gfx_teardown();
+    join_event_threads();
+  });
+}
+
+// A state is taken or replaced only once the renderer is done with guest memory: a wait
+// for it ends once the renderer has finished the work handed over before it, and not
+// while the renderer is still at it.
+TEST(EventThreads, TheWaitForTheRenderersMemoryWorkEndsOnceItsWorkBeforeIsDone) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    install_renderer();
+    mark_game_thread();
+    start_event_threads(rdram, kWindow);
+    fake.hold_finishing = true;
+    EXPECT_FALSE(wait_renderer_memory_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+    fake.hold_finishing = false;
+    dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
+    EXPECT_TRUE(wait_renderer_memory_work(std::chrono::steady_clock::now() + std::chrono::seconds(120)));
+    {
+      std::lock_guard lock(fake.mutex);
+      EXPECT_EQ(fake.served, (std::vector<std::string>{"finished", "task", "finished"}));
     }
 
     exit_flag = true;

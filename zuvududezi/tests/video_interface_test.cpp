@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,7 @@ TEST(VideoInterface, RegistersFromTheStateAndItsMode) {
       {0x80100000, 0, 0x00100500, 0x55, 0x77},          {0xA0200000, 0, 0x00200500, 0x55, 0x77},
       {0x00100000, 0, 0x00100500, 0x55, 0x77},  // outside both windows: used as it is
       {0x80100000, kViLineRepeat, 0x00100000, 0x55, 0}, {0x80100000, kViBlack, 0x00100500, 0, 0x77},
+      {0, 0, 0x00000500, 0, 0x77},  // a released framebuffer shows nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.framebuffer + c.flags);
@@ -251,14 +253,58 @@ TEST(VideoInterface, ReleasedBuffersAreNeitherShownNorOnTheirWay) {
     vi_swap_buffer(0x80325800);
     ASSERT_EQ(vi_current_framebuffer(), 0x80300000u);
     ASSERT_EQ(vi_next_framebuffer(), 0x80325800u);
+    // The screen updates queued from here on: the last one's registers.
+    const auto shown = [] {
+      std::optional<ViRegisterValues> last;
+      for (RendererAction action; wait_renderer_action(action, 0);) {
+        if (const auto* update = std::get_if<ScreenUpdateAction>(&action))
+          last = update->registers;
+      }
+      return last;
+    };
+    shown();
     vi_release_framebuffers();
     EXPECT_EQ(vi_current_framebuffer(), 0u);
     EXPECT_EQ(vi_next_framebuffer(), 0u);
     run_retrace(rdram);
     EXPECT_EQ(vi_current_framebuffer(), 0u);
+    std::optional<ViRegisterValues> update = shown();
+    ASSERT_TRUE(update.has_value());
+    EXPECT_EQ(update->h_start, 0u) << "the pass after the release showed the buffer that was on its way";
     vi_swap_buffer(0x80325800);
     run_retrace(rdram);
     EXPECT_EQ(vi_current_framebuffer(), 0x80325800u);
+    update = shown();
+    ASSERT_TRUE(update.has_value());
+    EXPECT_EQ(update->h_start, 0u) << "no buffer was current at the pass before";
+    run_retrace(rdram);
+    update = shown();
+    ASSERT_TRUE(update.has_value());
+    EXPECT_NE(update->h_start, 0u);
+    EXPECT_EQ(update->origin, 0x00325800u + 0x500);
+  });
+}
+
+TEST(RendererActions, HeldScreenUpdatesAreDroppedAndNotServed) {
+  EXPECT_CHILD_OK([] {
+    queue_screen_update(ViRegisterValues{1});
+    queue_renderer_action(UpdateConfigAction{});
+    hold_screen_updates();
+    EXPECT_EQ(pending_renderer_actions(), 1u) << "the queued update outlived the hold";
+    queue_screen_update(ViRegisterValues{2});
+    EXPECT_EQ(pending_renderer_actions(), 1u);
+    int served = 0;
+    serve_screen_update([&] { served++; });
+    EXPECT_EQ(served, 0);
+    release_screen_updates();
+    serve_screen_update([&] { served++; });
+    EXPECT_EQ(served, 1);
+    queue_screen_update(ViRegisterValues{3});
+    RendererAction action;
+    ASSERT_TRUE(wait_renderer_action(action, 0));
+    EXPECT_TRUE(std::holds_alternative<UpdateConfigAction>(action));
+    ASSERT_TRUE(wait_renderer_action(action, 0));
+    EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers.status, 3u);
   });
 }
 

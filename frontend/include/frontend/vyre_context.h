@@ -43,6 +43,7 @@ class VyreContext final : public zuvududezi::renderer::RendererContext {
   void on_game_started() override {}
   // The application adopts the restored guest memory (Application::adoptRestoredMemory).
   void on_state_restored() override;
+  void finish_memory_work() override;
   void submit_graphics_task(const zuvududezi::OSTask* task) override;
   void present_vi_frame() override;
   void teardown() override;

@@ -100,14 +100,18 @@ void Application::submitScreenUpdate() {
 
 void Application::setFullscreenMode(bool enabled) { appWindow->setFullscreenMode(enabled); }
 
-void Application::adoptRestoredMemory() {
-  // The frames queued so far are passed over; once the threads have worked through
-  // them, nothing renders or shows while what they kept goes.
-  presentRing->awaitRestoredPicture(state->presentCount());
+void Application::finishGuestMemoryWork() {
   workloadRing->waitForProcessed(state->lastWorkloadId());
   presentRing->waitForPresented(state->presentCount());
   workloadRing->waitForProcessing();
   presentRing->waitForPresentPass();
+}
+
+void Application::adoptRestoredMemory() {
+  // The frames queued so far are passed over; once the threads have worked through
+  // them, nothing renders or shows while what they kept goes.
+  presentRing->awaitRestoredPicture(state->presentCount());
+  finishGuestMemoryWork();
   state->forgetGuestMemory();
   ramRenderer->forgetGuestMemory();
   workloadProcessor->forgetGuestMemory();

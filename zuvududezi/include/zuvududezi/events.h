@@ -31,6 +31,10 @@ void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address);
 // Until the renderer has read every graphics task's list handed to it so far, or until
 // `deadline`; true when it has. A task counts as host work until then too.
 bool wait_graphics_tasks_read(SteadyTime deadline);
+// Until the renderer has done with guest memory all it was handed so far
+// (RendererContext::finish_memory_work); false on the deadline or once the game quits.
+// True at once where no Gfx Thread runs.
+bool wait_renderer_memory_work(SteadyTime deadline);
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message);
 void send_sp_done_message();

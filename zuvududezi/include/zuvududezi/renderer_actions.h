@@ -4,8 +4,12 @@
 // graphics configuration.
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <variant>
 
 #include "zuvududezi/os_task.h"
@@ -33,10 +37,20 @@ struct StopTextureDumpingAction {};
 struct TeardownAction {};
 // A save state's image was put in guest memory (RendererContext::on_state_restored).
 struct RestoredStateAction {};
+// Done once the renderer has finished with guest memory what came before it
+// (RendererContext::finish_memory_work).
+struct MemoryWorkDone {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+};
+struct FinishMemoryWorkAction {
+  std::shared_ptr<MemoryWorkDone> done;
+};
 
 using RendererAction = std::variant<SpTaskAction, ScreenUpdateAction, UpdateConfigAction, LoadTextureReplacementsAction,
                                     ClearTextureReplacementsAction, StartTextureDumpingAction, StopTextureDumpingAction,
-                                    TeardownAction, RestoredStateAction>;
+                                    TeardownAction, RestoredStateAction, FinishMemoryWorkAction>;
 
 void queue_renderer_action(RendererAction action);
 // Actions come out in the order they were queued, whichever thread queued them. A screen
@@ -44,6 +58,15 @@ void queue_renderer_action(RendererAction action);
 // the end, so a renderer that falls behind sees the newest registers, never ahead of the
 // tasks queued before them, and the queue stays bounded.
 void queue_screen_update(const ViRegisterValues& registers);
+// While a save state is taken or put in guest memory no screen update is served: one
+// served then would read a framebuffer that the load is replacing, or show the bytes the
+// load brought under registers of the moment it leaves. The hold waits out an update
+// being served, drops those queued and those queued until the release.
+void hold_screen_updates();
+void release_screen_updates();
+// The Gfx Thread's side: runs `serve` for a screen update it took, unless updates are
+// held.
+void serve_screen_update(const std::function<void()>& serve);
 // The consumer side: waits up to `timeout_us` for the next action (a negative time: until
 // one comes).
 bool wait_renderer_action(RendererAction& out, int64_t timeout_us);
