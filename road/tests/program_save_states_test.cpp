@@ -566,6 +566,7 @@ class ProgramSaveStates : public ::testing::Test {
     constexpr uint64_t kFilmSteps = 30;
     const uint64_t before = loaded_states();
     std::vector<std::vector<std::optional<Colour>>> film;
+    std::vector<bool> taken;  // whether the load was taken before each picture was sampled
     if (std::string failure = open_submenu(kLoadStateY, "Load State..."); !failure.empty())
       return failure;
     std::vector<Area> left_out = {{game_.x, game_.y, game_.width, kMenuBarHeight},
@@ -573,6 +574,7 @@ class ProgramSaveStates : public ::testing::Test {
     std::string failure = press_slot(kLoadStateY, "Load State...", slot, [&] {
       uint64_t until = 0;
       eventually([&] {
+        taken.push_back(loaded_states() > before);
         film.push_back(samples(screen()));
         if (until == 0 && loaded_states() > before)
           until = steps() + kFilmSteps;
@@ -592,8 +594,11 @@ class ProgramSaveStates : public ::testing::Test {
     for (size_t i = 0; i < film.size(); ++i) {
       if (!shows(film[i], left, left_out) && !shows(film[i], restored, left_out)) {
         keep_samples("save_states_stranger", film[i]);
+        keep_samples("save_states_stranger_left", left.samples);
+        keep_samples("save_states_stranger_restored", restored.samples);
         return "picture " + std::to_string(i + 1) + " of " + std::to_string(film.size()) + " filmed from the load of " +
-               restored.name + " over " + left.name + " shows neither (" +
+               restored.name + " over " + left.name + (taken[i] ? ", after" : ", before") +
+               " the load was taken, shows neither (" +
                std::to_string(misses(film[i], left, left_out)) + " and " +
                std::to_string(misses(film[i], restored, left_out)) + " of their still samples differ)";
       }
