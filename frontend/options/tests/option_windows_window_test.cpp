@@ -285,6 +285,7 @@ TEST_F(OptionWindowsTest, ThePelagoToolIsMissedAndThenStartedWithItsFolders) {
   shot("pelago_missing");
   dismiss(missing, 2);
   EXPECT_EQ(message_box(), "") << "a third box";
+  ASSERT_TRUE(frames_.press_taken(window));
 
   const fs::path tool = program_folder_ / "PelagoTool";
   std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"${0%/*}/arguments\"\n";
@@ -316,6 +317,7 @@ TEST_F(OptionWindowsTest, OpenFolderSaysSoWithoutAFolderOpenerAndStartsOneWhenTh
   shot("open_folder_without_opener");
   dismiss(box, 1);
   EXPECT_EQ(message_box(), "") << "a second box";
+  ASSERT_TRUE(frames_.press_taken(window));
 
   fs::create_directories(program_folder_ / "bin");
   const fs::path opener = program_folder_ / "bin" / "xdg-open";

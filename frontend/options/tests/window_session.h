@@ -159,12 +159,7 @@ class Frames {
   }
   // A click at (x, y) of the window once it sees the mouse there, then until a frame
   // took the click.
-  bool click(const WindowPlace& window, int x, int y) {
-    if (!press(window, x, y))
-      return false;
-    return wait(window.title, "the click at " + std::to_string(x) + ", " + std::to_string(y),
-                [clicks = pressed_after_](const FrameView& v) { return v.clicks > clicks; });
-  }
+  bool click(const WindowPlace& window, int x, int y) { return press(window, x, y) && press_taken(window); }
   // Opens the menu at `menu_x` on the game window's menu bar, then takes its entry at
   // `entry_y`.
   bool choose_in_menu(const WindowPlace& game, int menu_x, int entry_y) {
@@ -186,6 +181,13 @@ class Frames {
     pressed_after_ = seen_.clicks;
     xdotool("click 1");
     return true;
+  }
+  // Until a frame of the window took the last press. The frame of one that put up a box
+  // ends once the box is answered, and the window drops what it is given until then: a
+  // click right after the answer may come before it.
+  bool press_taken(const WindowPlace& window) {
+    return wait(window.title, "a frame that took the last click",
+                [clicks = pressed_after_](const FrameView& v) { return v.clicks > clicks; });
   }
 
  private:
