@@ -440,6 +440,11 @@ class ProgramSaveStates : public ::testing::Test {
     std::vector<std::optional<Colour>> samples;
     std::vector<bool> still;
   };
+  // Until the game has gone `count` steps on (or has ended).
+  void pass_steps(uint64_t count) {
+    const uint64_t until = steps() + count;
+    eventually([&] { return steps() >= until || child_->ended(); });
+  }
   std::vector<std::optional<Colour>> samples(const ScreenImage& screen) const {
     std::vector<std::optional<Colour>> out;
     for (int y = 0; y < 240; y += kSampleStep) {
@@ -456,8 +461,7 @@ class ProgramSaveStates : public ::testing::Test {
     Moment m{name, samples(screen()), {}};
     m.still.assign(m.samples.size(), true);
     for (int i = 1; i < kMomentPictures; ++i) {
-      const uint64_t until = steps() + kMomentSteps;
-      eventually([&] { return steps() >= until || child_->ended(); });
+      pass_steps(kMomentSteps);
       const std::vector<std::optional<Colour>> again = samples(screen());
       for (size_t s = 0; s < again.size(); ++s)
         m.still[s] = m.still[s] && m.samples[s] && near(again[s], *m.samples[s]);
@@ -496,8 +500,7 @@ class ProgramSaveStates : public ::testing::Test {
           if (before && before->valid() && now.valid() && (share = moved_share(*before, now)) < kWalkedShare)
             return true;
           before = now;
-          const uint64_t until = steps() + kStandSteps;
-          eventually([&] { return steps() >= until || child_->ended(); });
+          pass_steps(kStandSteps);
           return child_->ended();
         }) &&
         !child_->ended())
@@ -619,8 +622,7 @@ class ProgramSaveStates : public ::testing::Test {
     const uint64_t before = saved_states();
     focus_game();
     xdotool({"keydown", key});
-    const uint64_t walked = steps() + kWalkSteps;
-    eventually([&] { return steps() >= walked || child_->ended(); });
+    pass_steps(kWalkSteps);
     std::string failure = press_slot(kSaveStateY, "Save State...", kWalkingSlot, [&] {
       eventually([&] { return saved_states() > before || child_->ended(); });
       xdotool({"keyup", key});
