@@ -1,7 +1,6 @@
 #include "frontend/runtime_callbacks.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -51,9 +50,7 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
   // A state is taken at a moment the OS services bring the guest and the host to, where
   // they agree with it; a restored one's run queue follows its records.
   recomp::set_state_services(
-      {.settle = [](uint8_t* rdram) {
-         return zuvududezi::settle_for_state(rdram, std::chrono::steady_clock::now() + zuvududezi::kLongestSettle);
-       },
+      {.settle = [](uint8_t* rdram) { return zuvududezi::settle_for_state(rdram).why; },
        .resume = zuvududezi::resume_after_state,
        .load_blocker = zuvududezi::restore_mismatch,
        .adopt = zuvududezi::adopt_restored_threads,

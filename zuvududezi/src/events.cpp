@@ -310,20 +310,21 @@ bool wait_graphics_tasks_read(SteadyTime deadline) {
   return unread_changed.wait_until(lock, deadline, [] { return unread_tasks == 0; });
 }
 
-bool wait_renderer_memory_work(SteadyTime deadline) {
-  // A Gfx Thread that quits serves no more actions: the wait looks at the quit now and
-  // then.
-  constexpr auto kQuitLook = std::chrono::milliseconds(20);
+bool wait_renderer_memory_work(const std::function<bool()>& goes_on) {
+  // A Gfx Thread that quits serves no more actions, and nothing tells the wait: it asks
+  // `goes_on` this often.
+  constexpr auto kLook = std::chrono::milliseconds(10);
   if (!gfx_thread.joinable())
     return true;
   const auto done = std::make_shared<MemoryWorkDone>();
   queue_renderer_action(FinishMemoryWorkAction{done});
   std::unique_lock lock(done->mutex);
-  while (!done->done) {
-    const SteadyTime now = std::chrono::steady_clock::now();
-    if (exit_requested() || now >= deadline)
-      return false;
-    done->changed.wait_until(lock, std::min(deadline, now + kQuitLook));
+  while (!done->changed.wait_for(lock, kLook, [&] { return done->done; })) {
+    lock.unlock();
+    const bool waits_on = goes_on();
+    lock.lock();
+    if (!waits_on)
+      return done->done;
   }
   return true;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -130,6 +132,17 @@ void deliver(uint8_t* rdram, const QueuedMessage& record) {
   delivered_count++;
 }
 
+// Waits up to `limit` for one host message and delivers it, the caller counted as
+// waiting for it meanwhile.
+void wait_and_deliver(uint8_t* rdram, std::chrono::microseconds limit) {
+  QueuedMessage record;
+  set_waiting(true);
+  const bool got = host_messages.wait_dequeue_timed(record, limit.count());
+  set_waiting(false);
+  if (got)
+    deliver(rdram, record);
+}
+
 int32_t send_or_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag, bool jam) {
   if (!is_game_thread()) {
     post_host_message(queue, message, jam);
@@ -211,25 +224,7 @@ void wait_host_message(uint8_t* rdram) {
 }
 
 void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds) {
-  QueuedMessage record;
-  set_waiting(true);
-  const bool got = host_messages.wait_dequeue_timed(record, static_cast<int64_t>(milliseconds) * 1000);
-  set_waiting(false);
-  if (got)
-    deliver(rdram, record);
-}
-
-bool wait_host_message_until(uint8_t* rdram, SteadyTime deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-  if (left.count() <= 0)
-    return false;
-  QueuedMessage record;
-  set_waiting(true);
-  const bool got = host_messages.wait_dequeue_timed(record, left.count());
-  set_waiting(false);
-  if (got)
-    deliver(rdram, record);
-  return got;
+  wait_and_deliver(rdram, std::chrono::milliseconds(milliseconds));
 }
 
 void yield_for_host_messages(uint8_t* rdram) {
@@ -289,24 +284,19 @@ void release_clock_messages(bool drop) {
     enqueue_posted(record);
 }
 
-bool settle_host_work(uint8_t* rdram, SteadyTime deadline) {
-  // A quit stops the renderer's work: the program's end does not wait for it.
-  constexpr std::chrono::milliseconds kQuitLook{10};
+bool settle_host_work(uint8_t* rdram, const std::function<bool()>& goes_on) {
+  // The end of host work wakes the wait (work_end_wakes); the look at `goes_on` comes
+  // at least this often besides, for a quit, which ends the host's work without its
+  // messages.
+  constexpr std::chrono::milliseconds kLook{10};
   for (;;) {
     deliver_host_messages(rdram);
     preempt_check(rdram);
     if (host_settled())
       return true;
-    const SteadyTime now = std::chrono::steady_clock::now();
-    if (now >= deadline || exit_requested())
+    if (!goes_on())
       return false;
-    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(std::min<SteadyTime>(deadline, now + kQuitLook) - now);
-    QueuedMessage record;
-    set_waiting(true);
-    const bool got = host_messages.wait_dequeue_timed(record, wait.count());
-    set_waiting(false);
-    if (got)
-      deliver(rdram, record);
+    wait_and_deliver(rdram, kLook);
   }
 }
 

@@ -19,7 +19,7 @@ std::mutex actions_mutex;
 std::condition_variable actions_ready;
 std::deque<RendererAction> actions;  // at most one screen update among them
 bool screen_updates_held = false;    // under actions_mutex
-std::mutex serving_mutex;            // held while a screen update is served
+std::timed_mutex serving_mutex;      // held while a screen update is served
 
 bool is_screen_update(const RendererAction& action) { return std::holds_alternative<ScreenUpdateAction>(action); }
 
@@ -54,11 +54,21 @@ void queue_screen_update(const ViRegisterValues& registers) {
   actions_ready.notify_one();
 }
 
-void hold_screen_updates() {
-  std::lock_guard serving(serving_mutex);
-  std::lock_guard lock(actions_mutex);
-  screen_updates_held = true;
-  actions.erase(std::remove_if(actions.begin(), actions.end(), is_screen_update), actions.end());
+bool hold_screen_updates(const std::function<bool()>& goes_on) {
+  {
+    std::lock_guard lock(actions_mutex);
+    screen_updates_held = true;
+    actions.erase(std::remove_if(actions.begin(), actions.end(), is_screen_update), actions.end());
+  }
+  // No update is served from here on (serve_screen_update looks at the hold under the
+  // serving lock); one being served may wait on the driver for long.
+  constexpr std::chrono::milliseconds kLook{10};
+  while (!serving_mutex.try_lock_for(kLook)) {
+    if (!goes_on())
+      return false;
+  }
+  serving_mutex.unlock();
+  return true;
 }
 
 void release_screen_updates() {

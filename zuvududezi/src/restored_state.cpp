@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
+#include <functional>
 #include <vector>
 
 #include "thread_context.h"
@@ -89,32 +89,94 @@ std::vector<ThreadPlace> thread_places(uint8_t* rdram) {
 
 }  // namespace
 
-std::string settle_for_state(uint8_t* rdram, SteadyTime deadline) {
-  hold_screen_updates();
-  hold_clock_messages();
-  std::optional<std::vector<ThreadPlace>> before;
-  for (;;) {
-    if (!settle_host_work(rdram, deadline))
-      return exit_requested() ? "the program quits" : host_busy_reason();
-    std::vector<ThreadPlace> now = thread_places(rdram);
-    if (before == now)
-      break;
-    if (std::chrono::steady_clock::now() >= deadline)
-      return "the guest's threads still move from list to list at every retrace";
-    before = std::move(now);
-    // A thread may wait on a retrace in the middle of its work (the game's scheduler
-    // waits so for a frame buffer still on the screen): one tick of the clocks lets it go
-    // on, and the threads stand where the game leaves them between frames once a tick
-    // moves none of them.
-    release_clock_messages(false);
-    wait_host_message_until(rdram, deadline);
-    hold_clock_messages();
+namespace {
+
+// A try's bound: its waits go on while the program does not quit and the VI Thread has
+// not run the try's retraces since it began.
+class Try {
+ public:
+  explicit Try(uint64_t retraces) : last_(retraces_run() + retraces) {}
+  bool goes_on() const { return !exit_requested() && retraces_run() < last_; }
+  std::function<bool()> asked() const {
+    return [this] { return goes_on(); };
   }
-  // The renderer may still draw the lists it read and write their pictures back into
-  // guest memory: a load would have them land in the restored game's.
-  if (!wait_renderer_memory_work(deadline))
-    return exit_requested() ? "the program quits" : "the renderer's work on guest memory is under way";
-  return {};
+
+ private:
+  uint64_t last_;
+};
+
+const Settled kAtRest{};
+
+// A phase that ended before it came to rest: cut short by the quit, or else for `why`.
+Settled not_at_rest(std::string why) {
+  if (exit_requested())
+    return {SettleOutcome::kQuits, "the program quits"};
+  return {SettleOutcome::kNeverRests, std::move(why)};
+}
+
+Settled hold_for_state(const Try& run) {
+  hold_clock_messages();
+  if (!hold_screen_updates(run.asked()))
+    return not_at_rest("a screen update is under way");
+  return kAtRest;
+}
+
+Settled let_host_work_end(uint8_t* rdram, const Try& run) {
+  if (!settle_host_work(rdram, run.asked()))
+    return not_at_rest(host_busy_reason());
+  return kAtRest;
+}
+
+// A thread may wait on a retrace in the middle of its work (the game's scheduler waits
+// so for a frame buffer still on the screen): one tick of the clocks lets it go on, and
+// the threads stand where the game leaves them between frames once a tick moves none of
+// them. A tick lets the clocks' messages through until a retrace has run wholly after
+// the release (the second to end from then on: the first may have sent its message
+// before), so that it brings at least that retrace's message.
+Settled tick_until_still(uint8_t* rdram, const Try& run) {
+  constexpr uint64_t kRetracesPerTick = 2;
+  std::vector<ThreadPlace> before = thread_places(rdram);
+  for (;;) {
+    const uint64_t ticked = retraces_run() + kRetracesPerTick;
+    release_clock_messages(false);
+    // A retrace's end wakes no wait: the wait for a message looks again every 1 ms.
+    while (retraces_run() < ticked && run.goes_on())
+      wait_host_message_for(rdram, 1);
+    hold_clock_messages();
+    if (retraces_run() < ticked)
+      return not_at_rest("the guest's threads still move from list to list at every retrace");
+    if (Settled settled = let_host_work_end(rdram, run); settled.outcome != SettleOutcome::kRested)
+      return settled;
+    std::vector<ThreadPlace> now = thread_places(rdram);
+    if (now == before)
+      return kAtRest;
+    before = std::move(now);
+  }
+}
+
+// The renderer may still draw the lists it read and write their pictures back into
+// guest memory: a load would have them land in the restored game's.
+Settled let_renderer_end(const Try& run) {
+  if (!wait_renderer_memory_work(run.asked()))
+    return not_at_rest("the renderer's work on guest memory is under way");
+  return kAtRest;
+}
+
+}  // namespace
+
+Settled settle_for_state(uint8_t* rdram) {
+  const Try host(kSettleRetraces);
+  const std::function<Settled()> phases[] = {
+      [&] { return hold_for_state(host); },
+      [&] { return let_host_work_end(rdram, host); },
+      [&] { return tick_until_still(rdram, host); },
+      [] { return let_renderer_end(Try(kRendererRetraces)); },
+  };
+  for (const std::function<Settled()>& phase : phases) {
+    if (Settled settled = phase(); settled.outcome != SettleOutcome::kRested)
+      return settled;
+  }
+  return kAtRest;
 }
 
 void resume_after_state(bool restored) {

@@ -40,6 +40,7 @@ VIState& pending() { return states[current_index ^ 1]; }
 VIState& current() { return states[current_index]; }
 
 std::atomic<uint64_t> retrace_counter{0};
+std::atomic<uint64_t> retraces_done{0};
 std::atomic<uint32_t> retraces_per_second{kDefaultRetraceRate};
 std::atomic<bool> vi_thread_started{false};
 
@@ -304,7 +305,10 @@ void run_retrace(uint8_t* rdram) {
   }
   if (auto* retrace = service_callbacks().events.retrace)
     retrace();
+  retraces_done.fetch_add(1);
 }
+
+uint64_t retraces_run() { return retraces_done.load(); }
 
 void start_vi_thread(uint8_t* rdram) {
   vi_thread_started = true;

@@ -47,8 +47,13 @@ struct FakeRendererState {
   // While set, the renderer stays in its read of a graphics task.
   std::atomic<bool> hold_reading{false};
   std::atomic<bool> reading{false};
-  // While set, the renderer stays in its finishing of the work on guest memory.
+  // While set, the renderer stays in its finishing of the work on guest memory, and
+  // with quit_when_finishing the program quits as it begins it.
   std::atomic<bool> hold_finishing{false};
+  std::atomic<bool> quit_when_finishing{false};
+  // While set, the renderer stays in its present of a screen update.
+  std::atomic<bool> hold_presenting{false};
+  std::atomic<bool> presenting{false};
 };
 FakeRendererState fake;
 
@@ -77,12 +82,19 @@ class FakeRenderer : public renderer::RendererContext {
     fake.served.push_back("restored");
   }
   void finish_memory_work() override {
+    if (fake.quit_when_finishing.load())
+      exit_flag = true;
     while (fake.hold_finishing.load())
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard lock(fake.mutex);
     fake.served.push_back("finished");
   }
-  void present_vi_frame() override { ++fake.presents; }
+  void present_vi_frame() override {
+    fake.presenting = true;
+    while (fake.hold_presenting.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++fake.presents;
+  }
   void teardown() override { ++fake.teardowns; }
   uint32_t display_refresh_rate() override { return 75; }
   uint64_t present_count() override { return 0x1234; }
@@ -343,16 +355,88 @@ TEST(EventThreads, TheWaitForTheRenderersMemoryWorkEndsOnceItsWorkBeforeIsDone) 
     mark_game_thread();
     start_event_threads(rdram, kWindow);
     fake.hold_finishing = true;
-    EXPECT_FALSE(wait_renderer_memory_work(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+    int asked = 0;
+    EXPECT_FALSE(wait_renderer_memory_work([&] { return ++asked < 3; }));
+    EXPECT_EQ(asked, 3);
     fake.hold_finishing = false;
     dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
-    EXPECT_TRUE(wait_renderer_memory_work(std::chrono::steady_clock::now() + std::chrono::seconds(120)));
+    const auto hang = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    EXPECT_TRUE(wait_renderer_memory_work([&] { return std::chrono::steady_clock::now() < hang; }));
     {
       std::lock_guard lock(fake.mutex);
       EXPECT_EQ(fake.served, (std::vector<std::string>{"finished", "task", "finished"}));
     }
 
     exit_flag = true;
+    release_gfx_teardown();
+    join_event_threads();
+  });
+}
+
+// A try at the moment for a state waits for the renderer's work on guest memory (which
+// the VI Thread's retraces, ten a second here, go on beside) for its retraces at most:
+// not at rest while the renderer is still at it then, at rest once it is done, and cut
+// short by a quit that comes while the renderer is at it, as the VI Thread's retraces end.
+TEST(EventThreads, ATryWaitsForTheRenderersWorkForItsRetracesAndNoLongerThanTheQuit) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    ASSERT_TRUE(set_retrace_rate(10));
+    install_renderer();
+    mark_game_thread();
+    start_event_threads(rdram, kWindow);
+    fake.hold_finishing = true;
+    const uint64_t before = retraces_run();
+    const Settled busy = settle_for_state(rdram);
+    resume_after_state(false);
+    EXPECT_EQ(busy.outcome, SettleOutcome::kNeverRests);
+    EXPECT_EQ(busy.why, "the renderer's work on guest memory is under way");
+    EXPECT_GE(retraces_run() - before, kRendererRetraces);
+    fake.hold_finishing = false;
+    const Settled done = settle_for_state(rdram);
+    resume_after_state(false);
+    EXPECT_EQ(done.outcome, SettleOutcome::kRested) << done.why;
+    fake.hold_finishing = true;
+    fake.quit_when_finishing = true;
+    const Settled quit = settle_for_state(rdram);
+    resume_after_state(false);
+    EXPECT_EQ(quit.outcome, SettleOutcome::kQuits) << quit.why;
+
+    fake.hold_finishing = false;
+    release_gfx_teardown();
+    join_event_threads();
+  });
+}
+
+// A try waits out a screen update being served, which may wait on the driver for long,
+// for its retraces at most, and no longer than a quit that comes meanwhile.
+TEST(EventThreads, ATryWaitsOutAScreenUpdateForItsRetracesAndNoLongerThanTheQuit) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    ASSERT_TRUE(set_retrace_rate(10));
+    install_renderer();
+    mark_game_thread();
+    fake.hold_presenting = true;
+    start_event_threads(rdram, kWindow);
+    ASSERT_TRUE(wait_until([] { return fake.presenting.load(); }));
+    const uint64_t before = retraces_run();
+    const Settled busy = settle_for_state(rdram);
+    resume_after_state(false);
+    EXPECT_EQ(busy.outcome, SettleOutcome::kNeverRests);
+    EXPECT_EQ(busy.why, "a screen update is under way");
+    EXPECT_GE(retraces_run() - before, kSettleRetraces);
+    // The quit comes at the first retrace of the next try.
+    const uint64_t quit_at = retraces_run() + 1;
+    std::thread quitter([quit_at] {
+      while (retraces_run() < quit_at)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      exit_flag = true;
+    });
+    const Settled quit = settle_for_state(rdram);
+    resume_after_state(false);
+    quitter.join();
+    EXPECT_EQ(quit.outcome, SettleOutcome::kQuits) << quit.why;
+
+    fake.hold_presenting = false;
     release_gfx_teardown();
     join_event_threads();
   });

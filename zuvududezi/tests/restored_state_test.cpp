@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,8 +179,8 @@ TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
 
 // A state is taken at a moment the host makes for it. A, the turn holder, settles while
 // host work is under way and D waits in the middle of its work for a tick of the clock
-// (a host thread like the VI Thread's, which ticks into queue 1, where C takes each tick
-// and passes it to D's queue 4). B, which outranks A, takes the work's message and starts
+// (the VI's retraces, run by a thread of the test's own, which tick into queue 1, where
+// C takes each tick and passes it to D's queue 4). B, which outranks A, takes the work's message and starts
 // the next piece of work from it. The settle ends once B has taken the last piece's
 // message and a tick has let D go on to wait where it rests (queue 3), and from then on
 // the clock's ticks are held: none reaches C. Let go, the ticks held reach C as one;
@@ -237,12 +239,15 @@ TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
       guest_thread_start(r, thread_record(2));
       guest_thread_create(r, thread_record(3), 4, d_entry, 0, stack_top(3), 25);
       guest_thread_start(r, thread_record(3));
+      // The clock is the VI's: each tick a retrace, which sends its message to queue 1.
+      vi_set_event(queue_record(1), kTick, 1);
+      started_flag = true;
       clock = std::thread([&] {
         mark_clock_thread();
         for (;;) {
           switch (clock_stage.load()) {
             case kTicking:
-              guest_queue_send(r, queue_record(1), kTick, 0);
+              run_retrace(r);
               ticks_sent += 1;
               std::this_thread::sleep_for(std::chrono::milliseconds(1));
               break;
@@ -251,7 +256,7 @@ TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
               break;
             case kThreeTicks:
               for (int i = 0; i < 3; ++i)
-                guest_queue_send(r, queue_record(1), kTick, 0);
+                run_retrace(r);
               clock_stage = kStoppedAgain;
               return;
             default:
@@ -266,7 +271,7 @@ TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
       // The clock ticks and the work ends only once the hold has begun.
       hold_clock_messages();
       clock_stage = kTicking;
-      settled = settle_for_state(r, std::chrono::steady_clock::now() + kLongestSettle);
+      settled = settle_for_state(r).why;
       log.add("A at rest");
       resting_list = std::to_string(GuestThreadRecord(r, thread_record(3)).queue() == queue_record(3));
       taken_at_rest = ticks_taken.load();
@@ -306,6 +311,168 @@ TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
     EXPECT_EQ(taken_after_load, taken_after_release) << "the old timeline's ticks are dropped";
   });
 }
+
+// The VI's retraces as a thread of the test runs them, each with its message to a
+// queue and each, as at a raised rate, held until the guest has taken it (or for
+// kLongestGuestHold), until the program quits, as the VI Thread's passes end at a quit:
+// from then on no retrace ends a wait. With `quit_at` the quit comes once that many
+// retraces have run.
+class Retraces {
+ public:
+  static constexpr uint32_t kRetrace = 9;
+  Retraces(uint8_t* rdram, uint32_t queue) {
+    vi_set_event(queue, kRetrace, 1);
+    started_flag = true;
+    thread_ = std::thread([this, rdram] {
+      mark_clock_thread();
+      while (!exit_flag.load()) {
+        if (retraces_run() >= quit_at.load()) {
+          exit_flag = true;
+          break;
+        }
+        run_retrace(rdram);
+        hold_for_guest(host_messages_posted());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~Retraces() { thread_.join(); }
+  Retraces(const Retraces&) = delete;
+  Retraces& operator=(const Retraces&) = delete;
+
+  std::atomic<uint64_t> quit_at{~uint64_t{0}};
+
+ private:
+  std::thread thread_;
+};
+
+// The guest of a try that never rests: R, above the settling thread, takes the retraces
+// (queue 0) that came since it last ran and passes one message on, to queue 1 and queue
+// 2 by turns; T takes a message from queue 1, then one from queue 2, and so on, so that
+// every tick of the clocks moves T from one list to the other. `moved` runs at each of
+// T's moves.
+struct TicksByTurns {
+  explicit TicksByTurns(std::function<void(int moves)> on_move) : moved(std::move(on_move)) {}
+  std::function<void(int moves)> moved;
+
+  void start(uint8_t* rdram) {
+    for (int q = 0; q <= 2; ++q)
+      make_queue(rdram, q, 8);
+    const uint32_t r_entry = add_entry([](uint8_t* r, uint32_t) {
+      for (uint32_t n = 0;; ++n) {
+        guest_queue_receive(r, queue_record(0), 0, kBlock);
+        while (guest_queue_receive(r, queue_record(0), 0, 0) == 0) {
+        }
+        guest_queue_send(r, queue_record(1 + n % 2), n, 0);
+      }
+    });
+    const uint32_t t_entry = add_entry([this](uint8_t* r, uint32_t) {
+      for (int moves = 1;; ++moves) {
+        guest_queue_receive(r, queue_record(1 + (moves + 1) % 2), 0, kBlock);
+        moved(moves);
+      }
+    });
+    guest_thread_create(rdram, thread_record(1), 2, r_entry, 0, stack_top(1), 30);
+    guest_thread_start(rdram, thread_record(1));
+    guest_thread_create(rdram, thread_record(2), 3, t_entry, 0, stack_top(2), 20);
+    guest_thread_start(rdram, thread_record(2));
+  }
+};
+
+// A try whose threads move at every retrace does not come to rest: it ends once the
+// retraces it may take have run, takes no state, and the next try ends so too. Once a
+// try went on for seconds, and the next one, finding the threads' places unchanged
+// after its deadline, called them at rest.
+TEST(RestoredState, ATryWhoseThreadsMoveAtEveryRetraceEndsNotAtRestAfterItsRetraces) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    TicksByTurns guest([](int) {});
+    std::optional<Retraces> retraces;
+    std::vector<Settled> tries;
+    std::vector<uint64_t> retraces_taken;
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      guest.start(r);
+      retraces.emplace(r, queue_record(0));
+      for (int i = 0; i < 2; ++i) {
+        const uint64_t before = retraces_run();
+        tries.push_back(settle_for_state(r));
+        retraces_taken.push_back(retraces_run() - before);
+        resume_after_state(false);
+      }
+      exit_flag = true;
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    retraces.reset();
+    ASSERT_EQ(tries.size(), 2u);
+    for (size_t i = 0; i < tries.size(); ++i) {
+      SCOPED_TRACE("try " + std::to_string(i + 1));
+      EXPECT_EQ(tries[i].outcome, SettleOutcome::kNeverRests);
+      EXPECT_EQ(tries[i].why, "the guest's threads still move from list to list at every retrace");
+      EXPECT_GE(retraces_taken[i], kSettleRetraces) << "the try ended before its retraces had run";
+    }
+  });
+}
+
+// A quit ends a try at any of its waits, and the retraces end with it, as the VI
+// Thread's do: a wait that did not look at the quit would never end. The quit comes
+// before the try, while host work the try waits for is under way (at the first, second
+// or third retrace from the try's start), or while a thread moves at every retrace (at
+// its first or second move).
+enum class QuitAt { kBeforeTheTry, kHostWork, kTicks };
+struct QuitMoment {
+  const char* name;
+  QuitAt at;
+  int count;
+};
+void PrintTo(const QuitMoment& moment, std::ostream* os) { *os << moment.name; }
+
+class QuitDuringATry : public ::testing::TestWithParam<QuitMoment> {};
+
+TEST_P(QuitDuringATry, EndsTheTryAsQuitting) {
+  const QuitMoment moment = GetParam();
+  EXPECT_CHILD_OK([moment] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    TicksByTurns guest([&](int moves) {
+      if (moment.at == QuitAt::kTicks && moves == moment.count)
+        exit_flag = true;
+    });
+    std::optional<Retraces> retraces;
+    Settled settled{SettleOutcome::kRested, "not settled"};
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      guest.start(r);
+      if (moment.at == QuitAt::kBeforeTheTry)
+        exit_flag = true;
+      retraces.emplace(r, queue_record(0));
+      if (moment.at == QuitAt::kHostWork) {
+        begin_host_work();
+        retraces->quit_at = retraces_run() + static_cast<uint64_t>(moment.count);
+      }
+      settled = settle_for_state(r);
+      resume_after_state(false);
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return done.load(); })) << "the try never ended";
+    retraces.reset();
+    EXPECT_EQ(settled.outcome, SettleOutcome::kQuits) << settled.why;
+    EXPECT_EQ(settled.why, "the program quits");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(RestoredState, QuitDuringATry,
+                         ::testing::Values(QuitMoment{"BeforeTheTry", QuitAt::kBeforeTheTry, 0},
+                                           QuitMoment{"HostWorkAtTheFirstRetrace", QuitAt::kHostWork, 1},
+                                           QuitMoment{"HostWorkAtTheSecondRetrace", QuitAt::kHostWork, 2},
+                                           QuitMoment{"HostWorkAtTheThirdRetrace", QuitAt::kHostWork, 3},
+                                           QuitMoment{"TicksAtTheFirstMove", QuitAt::kTicks, 1},
+                                           QuitMoment{"TicksAtTheSecondMove", QuitAt::kTicks, 2}),
+                         [](const ::testing::TestParamInfo<QuitMoment>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // Work and messages the host has under way for the guest would reach the restored
 // memory as if the state had them: no state is taken or restored while there are any.

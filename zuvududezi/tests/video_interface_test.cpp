@@ -289,7 +289,7 @@ TEST(RendererActions, HeldScreenUpdatesAreDroppedAndNotServed) {
   EXPECT_CHILD_OK([] {
     queue_screen_update(ViRegisterValues{1});
     queue_renderer_action(UpdateConfigAction{});
-    hold_screen_updates();
+    EXPECT_TRUE(hold_screen_updates([] { return true; }));
     EXPECT_EQ(pending_renderer_actions(), 1u) << "the queued update outlived the hold";
     queue_screen_update(ViRegisterValues{2});
     EXPECT_EQ(pending_renderer_actions(), 1u);
@@ -305,6 +305,45 @@ TEST(RendererActions, HeldScreenUpdatesAreDroppedAndNotServed) {
     EXPECT_TRUE(std::holds_alternative<UpdateConfigAction>(action));
     ASSERT_TRUE(wait_renderer_action(action, 0));
     EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers.status, 3u);
+  });
+}
+
+// A hold waits out the update being served, which may wait on the driver for long, for
+// as long as it is asked to go on: given up, it leaves the updates held.
+TEST(RendererActions, AHoldWaitsOutTheUpdateBeingServedWhileItIsToGoOn) {
+  EXPECT_CHILD_OK([] {
+    std::atomic<bool> serving{false}, may_end{false}, ended{false};
+    std::thread gfx([&] {
+      serve_screen_update([&] {
+        serving = true;
+        while (!may_end.load())
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ended = true;
+      });
+    });
+    ASSERT_TRUE(wait_until([&] { return serving.load(); }));
+    int asked = 0;
+    EXPECT_FALSE(hold_screen_updates([&] { return ++asked < 3; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(ended.load());
+    int served_while_held = 0;
+    std::thread other([&] { serve_screen_update([&] { served_while_held++; }); });
+    std::atomic<int> asked_again{0};
+    std::thread ender([&] {
+      while (asked_again.load() < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      may_end = true;
+    });
+    EXPECT_TRUE(hold_screen_updates([&] {
+      ++asked_again;
+      return true;
+    }));
+    EXPECT_TRUE(ended.load()) << "the hold ended before the update being served";
+    gfx.join();
+    other.join();
+    ender.join();
+    EXPECT_EQ(served_while_held, 0);
+    release_screen_updates();
   });
 }
 

@@ -4,6 +4,7 @@
 // routing, the guest's event messages and the renderer status the Gfx Thread publishes.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "zuvududezi/callbacks.h"
@@ -32,9 +33,9 @@ void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address);
 // `deadline`; true when it has. A task counts as host work until then too.
 bool wait_graphics_tasks_read(SteadyTime deadline);
 // Until the renderer has done with guest memory all it was handed so far
-// (RendererContext::finish_memory_work); false on the deadline or once the game quits.
-// True at once where no Gfx Thread runs.
-bool wait_renderer_memory_work(SteadyTime deadline);
+// (RendererContext::finish_memory_work): true then, false once `goes_on` (asked every
+// 10 ms) no longer holds. True at once where no Gfx Thread runs.
+bool wait_renderer_memory_work(const std::function<bool()>& goes_on);
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message);
 void send_sp_done_message();

@@ -4,6 +4,7 @@
 // deliver. A host thread without a guest thread never blocks on a guest queue.
 
 #include <cstdint>
+#include <functional>
 
 #include "zuvududezi/clock.h"
 
@@ -32,8 +33,6 @@ void post_host_message(uint32_t queue, uint32_t message, bool jam);
 void deliver_host_messages(uint8_t* rdram);
 void wait_host_message(uint8_t* rdram);
 void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds);
-// Waits for one host message until `deadline` and delivers it; false when none came.
-bool wait_host_message_until(uint8_t* rdram, SteadyTime deadline);
 // For a guest loop that polls a guest word until another guest thread changes it: waits
 // for one host message, delivers it and checks pre-emption. Another guest thread runs
 // before the loop's next look only when a delivered message makes it ready, so the wait
@@ -70,9 +69,10 @@ void hold_clock_messages();
 void release_clock_messages(bool drop);
 // On the guest thread holding the turn, with the clocks held: delivers the host's
 // messages and lets every thread they make ready that outranks the caller run, until
-// no host work is under way and every message posted is delivered (true), or `deadline`
-// passes or the program quits (false: a quit ends the host's work without its messages). Only the host's work under way can end in a message meanwhile, so the
-// guest comes to rest once that work has ended.
-bool settle_host_work(uint8_t* rdram, SteadyTime deadline);
+// no host work is under way and every message posted is delivered (true), or until
+// `goes_on` no longer holds (false), which it asks at least every 10 ms while it waits.
+// Only the host's work under way can end in a message meanwhile, so the guest comes to
+// rest once that work has ended.
+bool settle_host_work(uint8_t* rdram, const std::function<bool()>& goes_on);
 
 }  // namespace zuvududezi

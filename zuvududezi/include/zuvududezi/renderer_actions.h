@@ -60,9 +60,11 @@ void queue_renderer_action(RendererAction action);
 void queue_screen_update(const ViRegisterValues& registers);
 // While a save state is taken or put in guest memory no screen update is served: one
 // served then would read a framebuffer that the load is replacing, or show the bytes the
-// load brought under registers of the moment it leaves. The hold waits out an update
-// being served, drops those queued and those queued until the release.
-void hold_screen_updates();
+// load brought under registers of the moment it leaves. The hold drops the updates
+// queued and those queued until the release, and waits out an update being served:
+// true once none is, false once `goes_on` (asked every 10 ms) no longer holds. The
+// updates are held either way.
+bool hold_screen_updates(const std::function<bool()>& goes_on);
 void release_screen_updates();
 // The Gfx Thread's side: runs `serve` for a screen update it took, unless updates are
 // held.

@@ -15,23 +15,35 @@
 #include <cstdint>
 #include <string>
 
-#include "zuvududezi/clock.h"
-
 namespace zuvududezi {
 
-// How long the host may take to come to rest for a state: only a hang takes as long.
-inline constexpr std::chrono::seconds kLongestSettle{10};
+// A try at the moment for a state goes on for as many retraces as the VI Thread runs
+// meanwhile (it goes on with its passes while their messages are held): the game's own
+// pace, never a time. The hold, the host's work and the ticks share the first bound, the
+// renderer's work has the second.
+inline constexpr uint64_t kSettleRetraces = 8;
+inline constexpr uint64_t kRendererRetraces = 8;
 
-// On the guest thread holding the turn at a game frame: holds the clocks' messages back
-// and lets the host's work under way end and its messages be taken, then lets one tick
-// of the clocks through at a time, each followed by the work it brings, until a tick
+// What a try came to: at rest, not at rest within its retraces (with what kept it from
+// rest), or cut short by the program's quit, which every wait of the try looks at.
+enum class SettleOutcome : uint8_t { kRested, kNeverRests, kQuits };
+struct Settled {
+  SettleOutcome outcome = SettleOutcome::kRested;
+  std::string why;  // empty once at rest
+};
+
+// On the guest thread holding the turn at a game frame, in turn: holds the clocks'
+// messages and the screen updates back (an update being served is waited out), lets the
+// host's work under way end and its messages be taken, lets one tick of the clocks
+// through at a time (one retrace run whole), each followed by the work it brings, until a tick
 // leaves every guest thread waiting where it waited before it (a thread that waits on a
-// retrace in the middle of its work goes on at a tick). Empty once the host holds
-// nothing for the guest and the threads stand so; else what kept them from it at the
-// deadline. The clocks stay held until resume_after_state.
-std::string settle_for_state(uint8_t* rdram, SteadyTime deadline);
-// Lets the clocks go on once the state is taken. After a load (`restored`) what they
-// kept back belongs to the timeline left behind and is dropped.
+// retrace in the middle of its work goes on at a tick), and waits until the renderer has
+// done with guest memory all it was handed. The first phase that does not come to rest
+// ends the try. What is held stays held until resume_after_state, at rest or not.
+Settled settle_for_state(uint8_t* rdram);
+// Lets the clocks and the screen go on once the state is taken, or once a try did not
+// come to rest. After a load (`restored`) what the clocks kept back belongs to the
+// timeline left behind and is dropped; else it is posted.
 void resume_after_state(bool restored);
 
 // Empty when the host holds no work and no message for the guest; else what it holds.
