@@ -130,15 +130,14 @@ Settled let_host_work_end(uint8_t* rdram, const Try& run) {
 // A thread may wait on a retrace in the middle of its work (the game's scheduler waits
 // so for a frame buffer still on the screen): one tick of the clocks lets it go on, and
 // the threads stand where the game leaves them between frames once a tick moves none of
-// them. A tick lets the clocks' messages through until a retrace has run wholly after
-// the release (the second to end from then on: the first may have sent its message
-// before), so that it brings at least that retrace's message.
+// them. A tick lets the clocks' messages through until a retrace begun after the release
+// has run (one under way then may have sent its message before), so that it brings at
+// least that retrace's message.
 Settled tick_until_still(uint8_t* rdram, const Try& run) {
-  constexpr uint64_t kRetracesPerTick = 2;
   std::vector<ThreadPlace> before = thread_places(rdram);
   for (;;) {
-    const uint64_t ticked = retraces_run() + kRetracesPerTick;
     release_clock_messages(false);
+    const uint64_t ticked = retraces_begun() + 1;
     // A retrace's end wakes no wait: the wait for a message looks again every 1 ms.
     while (retraces_run() < ticked && run.goes_on())
       wait_host_message_for(rdram, 1);

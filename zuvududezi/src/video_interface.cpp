@@ -40,6 +40,7 @@ VIState& pending() { return states[current_index ^ 1]; }
 VIState& current() { return states[current_index]; }
 
 std::atomic<uint64_t> retrace_counter{0};
+std::atomic<uint64_t> retraces_started{0};
 std::atomic<uint64_t> retraces_done{0};
 std::atomic<uint32_t> retraces_per_second{kDefaultRetraceRate};
 std::atomic<bool> vi_thread_started{false};
@@ -274,6 +275,7 @@ SteadyTime retrace_target(uint64_t counter, SteadyTime now) {
 }
 
 void run_retrace(uint8_t* rdram) {
+  retraces_started.fetch_add(1);
   const bool started = game_started();
   // The update carries the registers computed at the previous pass. It is queued before
   // the swap, so that no guest thread that sees the new current framebuffer (and may send
@@ -308,6 +310,7 @@ void run_retrace(uint8_t* rdram) {
   retraces_done.fetch_add(1);
 }
 
+uint64_t retraces_begun() { return retraces_started.load(); }
 uint64_t retraces_run() { return retraces_done.load(); }
 
 void start_vi_thread(uint8_t* rdram) {

@@ -97,8 +97,10 @@ SteadyTime retrace_target(uint64_t counter, SteadyTime now);
 
 // One retrace after the sleep: the screen update, the swap and the guest's messages.
 void run_retrace(uint8_t* rdram);
-// The retraces run so far, each counted once its messages are sent (or held, while a
-// state is taken: the passes go on then, and the game's own pace counts in them).
+// The retraces begun and run so far, each counted as it begins and once its messages are
+// sent (or held, while a state is taken: the passes go on then, and the game's own pace
+// counts in them). They run one at a time.
+uint64_t retraces_begun();
 uint64_t retraces_run();
 void start_vi_thread(uint8_t* rdram);
 void join_vi_thread();
