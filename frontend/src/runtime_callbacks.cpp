@@ -17,8 +17,8 @@
 namespace frontend {
 namespace {
 std::atomic<recomp_func_t*> replaced_frame_step{nullptr};
-// Held while the game thread performs a queued save or load, and by the quit from its
-// end on.
+// Held while the game thread takes a queued save or load, and by the quit from its end
+// on.
 std::mutex state_work;
 
 // The player saw the load queued: a load refused at its frame is told in a box of its
@@ -68,8 +68,9 @@ void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
 }
 
 void finish_state_work() {
-  // Never let go: the process ends with it held.
+  // Never let go: the process ends with it held, and no frame takes a state from here on.
   state_work.lock();
+  recomp::wait_until_states_written();
 }
 
 }  // namespace frontend

@@ -30,8 +30,8 @@ void install_save_state_hook(uint8_t* rdram, recomp_context* ctx);
 // the step done to a test that observes the frames).
 void save_state_hook(uint8_t* rdram, recomp_context* ctx);
 // The quit's last step before the process ends: waits until a save or load the game
-// thread is performing is done, and keeps any other from beginning, so that no state
-// is cut off half-way through its write.
+// thread is taking is done and a save's file is written, and keeps any other from
+// beginning, so that no state is cut off half-way through its write.
 void finish_state_work();
 
 }  // namespace frontend

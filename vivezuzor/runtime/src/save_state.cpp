@@ -1,5 +1,6 @@
 #include "recomp/save_state.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/safe_file.h"
+#include "platform/thread.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
@@ -52,10 +54,17 @@ struct TrailerForm {
 constexpr TrailerForm kTrailerForms[] = {{2, 2, 12}, {3, 1, 20}};
 constexpr size_t kRangeRecordSize = 16;
 
-// When an operation was queued: the game frames begun so far and the host's time.
+using Clock = std::chrono::steady_clock;
+
+// When an operation was queued (the game frames begun so far, the host's time and how
+// long the three game frames before took), the longest gap between two frames' begins
+// since the last frame before it, and the frames that could not take it.
 struct Queued {
   uint64_t frame = 0;
-  std::chrono::steady_clock::time_point at;
+  Clock::time_point at;
+  std::chrono::nanoseconds pace{0};
+  std::chrono::nanoseconds longest_gap{0};
+  int frames_tried = 0;
 };
 
 struct LoadedState {
@@ -64,8 +73,6 @@ struct LoadedState {
   bool has_code_state = false;
   std::vector<overlays::LoadedSection> sections;
   MappedRangeTable ranges{};
-  // The frames at which the live threads could not take the image.
-  int refused_frames = 0;
 };
 
 std::mutex state_mutex;
@@ -77,25 +84,59 @@ struct SaveRequest {
   std::optional<SaveStateResult> result;
 };
 std::shared_ptr<SaveRequest> queued_save;
+// A save taken and not yet on the disk: its file is written on a thread of its own once
+// its frame has gone on, one at a time.
+bool state_writing = false;
 std::condition_variable save_finished;
 // A save whose game runs no frame for this long is withdrawn: the game has stopped.
 constexpr std::chrono::seconds kSaveFrameWait{10};
-// A load the live threads cannot take at this many frames in a row is refused.
-constexpr int kLoadRefusedFrames = 30;
+// An operation none of whose frames could take it in this many is refused: the host did
+// not come to rest for it, or the live threads could not take a load's image.
+constexpr int kMostFramesTried = 30;
 std::atomic<uint8_t*> published_rdram{nullptr};
 // Set once, before the game starts; read on the game thread.
 StateServices state_services;
 std::atomic<uint64_t> frames_begun{0};
 std::atomic<uint64_t> loads_applied{0};
 std::atomic<uint64_t> saves_captured{0};
-// Under the mutex.
+// Under the mutex: the last operation taken, and the host's time at the last game
+// frames' begins, the newest last.
 StateWait last_wait;
+constexpr size_t kPaceFrames = 3;
+std::array<Clock::time_point, kPaceFrames + 1> frame_begins{};
 
-Queued queued_now() { return {frames_begun.load(), std::chrono::steady_clock::now()}; }
+// With the mutex held.
+Queued queued_now() {
+  Queued queued{frames_begun.load(), Clock::now()};
+  if (queued.frame > kPaceFrames)
+    queued.pace = frame_begins.back() - frame_begins.front();
+  return queued;
+}
+
+// With the mutex held, as a game frame begins: its time, and the gap since the frame
+// before for the operation queued and for the last one taken, whose gaps end with the
+// first frame after the one that took it.
+void note_frame_begin() {
+  const Clock::time_point now = Clock::now();
+  if (frames_begun.load() > 0) {
+    const std::chrono::nanoseconds gap = now - frame_begins.back();
+    for (Queued* queued : {queued_load ? &queued_load->queued : nullptr, queued_save ? &queued_save->queued : nullptr}) {
+      if (queued != nullptr)
+        queued->longest_gap = std::max(queued->longest_gap, gap);
+    }
+    if (!last_wait.gaps_whole) {
+      last_wait.longest_gap = std::max(last_wait.longest_gap, gap);
+      last_wait.gaps_whole = true;
+    }
+  }
+  std::shift_left(frame_begins.begin(), frame_begins.end(), 1);
+  frame_begins.back() = now;
+  frames_begun.fetch_add(1);
+}
 
 // With the mutex held, as an operation queued at `queued` is taken.
 void note_taken(const Queued& queued) {
-  last_wait = {frames_begun.load() - queued.frame, std::chrono::steady_clock::now() - queued.at};
+  last_wait = {frames_begun.load() - queued.frame, Clock::now() - queued.at, queued.pace, queued.longest_gap, false};
 }
 
 // Guest memory and the code state that goes with it, copied at the state's moment.
@@ -106,6 +147,25 @@ struct Capture {
   std::unique_ptr<Block[]> image;
   std::vector<uint8_t> trailer;
 };
+// The image the next save copies guest memory into, under the mutex: made by the first
+// request and kept from save to save. A new one takes the faults of its 64 MiB of pages
+// in the copy, which the game's frame then stood for.
+std::unique_ptr<Capture::Block[]> kept_image;
+constexpr size_t kImageBlocks = kSaveStateImageSize / sizeof(Capture::Block);
+
+// On the requester's thread: makes the image unless one is kept (or a save being written
+// has it), every page of it touched.
+void keep_an_image() {
+  {
+    std::lock_guard lock(state_mutex);
+    if (kept_image || state_writing)
+      return;
+  }
+  auto image = std::make_unique<Capture::Block[]>(kImageBlocks);
+  std::lock_guard lock(state_mutex);
+  if (!kept_image)
+    kept_image = std::move(image);
+}
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
   for (int i = 0; i < 4; ++i)
@@ -252,16 +312,18 @@ SaveStateResult request_save_state(const fs::path& path) {
     fs::create_directories(path.parent_path(), error);
   if (error)
     return SaveStateResult::WriteFailed;
+  keep_an_image();
   std::unique_lock lock(state_mutex);
-  if (queued_load || queued_save)
+  if (queued_load || queued_save || state_writing)
     return SaveStateResult::AlreadyQueued;
   const auto request = std::make_shared<SaveRequest>();
   request->path = path;
   request->queued = queued_now();
   queued_save = request;
-  // The answer comes once the game's frame has written the file or failed to: a save is
-  // never called done before it is on the disk. A game that runs no frame meanwhile has
-  // stopped, and its save is withdrawn; a save that has been taken is waited for.
+  // The answer comes once the file is written or failed to be, or once the game's frames
+  // could not take the save: a save is never called done before it is on the disk. A
+  // game that runs no frame meanwhile has stopped, and its save is withdrawn; a save
+  // that has been taken is waited for.
   const auto answered = [&] { return request->result.has_value(); };
   uint64_t frames_seen = frames_begun.load();
   while (!save_finished.wait_for(lock, kSaveFrameWait, answered)) {
@@ -338,9 +400,10 @@ std::string_view save_state_result_text(SaveStateResult result) {
 
 namespace {
 
-Capture capture(uint8_t* rdram) {
+// Copies guest memory into `image`, or into a new one where it is null.
+Capture capture(uint8_t* rdram, std::unique_ptr<Capture::Block[]> image = nullptr) {
   Capture taken;
-  taken.image.reset(new Capture::Block[kSaveStateImageSize / sizeof(Capture::Block)]);
+  taken.image = image ? std::move(image) : std::make_unique<Capture::Block[]>(kImageBlocks);
   std::memcpy(taken.image.get(), rdram, kSaveStateImageSize);
   taken.trailer = make_trailer();
   return taken;
@@ -361,11 +424,52 @@ bool write_capture(const fs::path& path, const Capture& taken, std::string* why)
       path, {header, {reinterpret_cast<const uint8_t*>(taken.image.get()), kSaveStateImageSize}, taken.trailer}, why);
 }
 
-void tell_refused(const std::string& message) {
+void tell_load_refused(const std::string& why) {
+  const std::string message = "The queued save state was not loaded: " + why + ".";
   if (state_services.load_refused != nullptr)
     state_services.load_refused(message);
   else
     std::fprintf(stderr, "[WARN] %s\n", message.c_str());
+}
+
+// With the mutex held: answers a save, and wakes its requester.
+void answer(SaveRequest& save, SaveStateResult result) {
+  save.result = result;
+  save_finished.notify_all();
+}
+
+// Writes a save's capture and answers it once the file is whole on the disk or failed;
+// its image is kept for the next save's.
+void write_and_answer(const std::shared_ptr<SaveRequest>& save, Capture& taken) {
+  std::string why;
+  const bool written = write_capture(save->path, taken, &why);
+  if (!written)
+    std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->path.c_str(), why.c_str());
+  std::lock_guard lock(state_mutex);
+  state_writing = false;
+  kept_image = std::move(taken.image);
+  answer(*save, written ? SaveStateResult::Ok : SaveStateResult::WriteFailed);
+}
+
+// A frame that could not take the operation queued, for `why`: once it has had its
+// frames, the operation is refused (a load told through the services, a save answered
+// NotSafe); else it waits for the next frame.
+void note_frame_not_taken(const std::string& why) {
+  std::unique_lock lock(state_mutex);
+  if (!queued_load && !queued_save)
+    return;  // withdrawn meanwhile
+  Queued& queued = queued_load ? queued_load->queued : queued_save->queued;
+  if (++queued.frames_tried < kMostFramesTried)
+    return;
+  if (queued_load) {
+    queued_load.reset();
+    lock.unlock();
+    tell_load_refused(why);
+    return;
+  }
+  std::fprintf(stderr, "[WARN] The queued save state was not saved: %s.\n", why.c_str());
+  answer(*queued_save, SaveStateResult::NotSafe);
+  queued_save.reset();
 }
 
 // At rest, with the load taken from the queue: copies it over guest memory unless the
@@ -375,14 +479,14 @@ bool apply_load(uint8_t* rdram, std::optional<LoadedState>& load) {
   const std::string blocker =
       state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, load->image.get()) : "";
   if (!blocker.empty()) {
-    if (++load->refused_frames < kLoadRefusedFrames) {
+    {
       std::lock_guard lock(state_mutex);
       // A load queued meanwhile replaces this one.
-      if (!queued_load)
-        queued_load = std::move(load);
-      return false;
+      if (queued_load)
+        return false;
+      queued_load = std::move(load);
     }
-    tell_refused("The queued save state was not loaded: " + blocker + ".");
+    note_frame_not_taken(blocker);
     return false;
   }
   std::memcpy(rdram, load->image.get(), kSaveStateImageSize);
@@ -404,14 +508,15 @@ bool apply_load(uint8_t* rdram, std::optional<LoadedState>& load) {
 }  // namespace
 
 void perform_queued_state(uint8_t* rdram) {
-  frames_begun.fetch_add(1);
   {
     std::lock_guard lock(state_mutex);
+    note_frame_begin();
     if (!queued_load && !queued_save)
       return;
   }
   // The moment is made, not waited for: the host holds back what it would start for the
-  // guest, and what it has under way ends.
+  // guest, and what it has under way ends. A frame that does not come to rest goes on as
+  // any other, and the next tries again; a quit takes nothing and refuses nothing.
   const std::string unsettled = state_services.settle != nullptr ? state_services.settle(rdram) : "";
   const auto resume = [](bool restored) {
     if (state_services.resume != nullptr)
@@ -419,11 +524,13 @@ void perform_queued_state(uint8_t* rdram) {
   };
   if (!unsettled.empty()) {
     resume(false);
-    std::fprintf(stderr, "[WARN] A queued save state waits for the next game frame: %s.\n", unsettled.c_str());
+    if (!exit_requested())
+      note_frame_not_taken(unsettled);
     return;
   }
   std::optional<LoadedState> load;
   std::shared_ptr<SaveRequest> save;
+  std::unique_ptr<Capture::Block[]> image;
   {
     std::lock_guard lock(state_mutex);
     if (queued_load) {
@@ -433,6 +540,8 @@ void perform_queued_state(uint8_t* rdram) {
       save = std::move(queued_save);
       queued_save.reset();
       note_taken(save->queued);
+      state_writing = true;
+      image = std::move(kept_image);
     }
   }
   if (load) {
@@ -443,19 +552,18 @@ void perform_queued_state(uint8_t* rdram) {
     resume(false);
     return;
   }
-  // Memory is copied at rest; the file is written once the host goes on.
-  const Capture taken = capture(rdram);
+  // Memory is copied at rest; the host goes on, and the file is written beside the
+  // game's frames: written in the frame, its 64 MiB and their flush stood the game still
+  // for several of its steps.
+  Capture taken = capture(rdram, std::move(image));
   saves_captured.fetch_add(1);
   resume(false);
-  std::string why;
-  const bool written = write_capture(save->path, taken, &why);
-  if (!written)
-    std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->path.c_str(), why.c_str());
-  {
-    std::lock_guard lock(state_mutex);
-    save->result = written ? SaveStateResult::Ok : SaveStateResult::WriteFailed;
-  }
-  save_finished.notify_all();
+  platform::start_thread([save, taken = std::move(taken)]() mutable { write_and_answer(save, taken); }).detach();
+}
+
+void wait_until_states_written() {
+  std::unique_lock lock(state_mutex);
+  save_finished.wait(lock, [] { return !state_writing; });
 }
 
 bool write_state_file(const fs::path& path, uint8_t* rdram, std::string* why) {

@@ -640,6 +640,141 @@ TEST(SaveState, ALoadTheLiveThreadsCannotTakeIsRefusedAndTold) {
   });
 }
 
+// A request that none of the game's frames can take is refused once 30 of them have
+// tried: a load told through the services with the reason, touching nothing, a save
+// answered NotSafe, its slot left alone. Every try resumes what it held. Once a quit
+// has come, the frames take nothing and refuse nothing.
+std::atomic<int> tries{0};
+std::atomic<int> resumed_tries{0};
+std::string refusal;
+
+bool save_queued(const fs::path& probe) { return request_load_state(probe) == SaveStateResult::AlreadyQueued; }
+
+TEST(SaveState, ARequestNoFrameBringsToRestIsRefusedAfterThirtyFrames) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    set_state_services({.settle =
+                            [](uint8_t*) {
+                              ++tries;
+                              return std::string("the host is busy");
+                            },
+                        .resume = [](bool) { ++resumed_tries; },
+                        .load_refused = [](const std::string& message) { refusal = message; }});
+    rdram[0x123400] = 0x5A;
+    const fs::path state = folder / "state.qvvtstate";
+    ASSERT_TRUE(write_state_file(state, rdram));
+    rdram[0x123400] = 0x11;
+    ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
+    for (int frame = 1; frame < 30; ++frame)
+      perform_queued_state(rdram);
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(request_load_state(state), SaveStateResult::AlreadyQueued) << "still queued after 29 frames";
+    perform_queued_state(rdram);
+    EXPECT_EQ(refusal, "The queued save state was not loaded: the host is busy.");
+    EXPECT_EQ(rdram[0x123400], 0x11);
+    EXPECT_EQ(loaded_state_count(), 0u);
+
+    const fs::path slot = folder / "slot1.qvvtstate";
+    std::atomic<bool> answered{false};
+    SaveStateResult result = SaveStateResult::Ok;
+    std::thread requester([&] {
+      result = request_save_state(slot);
+      answered = true;
+    });
+    ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+    for (int frame = 1; frame < 30; ++frame)
+      perform_queued_state(rdram);
+    EXPECT_FALSE(answered.load());
+    perform_queued_state(rdram);
+    requester.join();
+    EXPECT_EQ(result, SaveStateResult::NotSafe);
+    EXPECT_FALSE(fs::exists(slot));
+    EXPECT_EQ(saved_state_count(), 0u);
+    EXPECT_EQ(tries.load(), 60);
+    EXPECT_EQ(resumed_tries.load(), 60);
+
+    refusal.clear();
+    ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
+    mark_quit_requested();
+    for (int frame = 0; frame < 40; ++frame)
+      perform_queued_state(rdram);
+    EXPECT_EQ(refusal, "") << "refused at the quit";
+    EXPECT_EQ(rdram[0x123400], 0x11);
+    EXPECT_EQ(request_load_state(state), SaveStateResult::AlreadyQueued);
+  });
+}
+
+// A save's file is written once the frame that took it goes on: the frame's copy is the
+// state, whatever the game does meanwhile, and the quit's wait for the write ends once
+// the file is whole on the disk. The image a save copies guest memory into is kept for
+// the next: that one holds the memory of its own moment.
+TEST(SaveState, ASavesFileIsWrittenBesideTheFramesFromTheMomentItWasTaken) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    for (const uint8_t moment : {uint8_t{0x5A}, uint8_t{0x6B}}) {
+      SCOPED_TRACE(moment);
+      rdram[0x123400] = moment;
+      const fs::path slot = folder / ("slot" + std::to_string(moment) + ".qvvtstate");
+      SaveStateResult result = SaveStateResult::NotSafe;
+      std::thread requester([&] { result = request_save_state(slot); });
+      ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+      perform_queued_state(rdram);
+      rdram[0x123400] = 0x11;  // the game goes on
+      wait_until_states_written();
+      EXPECT_EQ(fs::file_size(slot), 32 + kSaveStateImageSize + 8 + 4 + 4 + kMappedRangeCount * 16)
+          << "whole once the wait for the write ended";
+      requester.join();
+      EXPECT_EQ(result, SaveStateResult::Ok);
+      ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+      perform_queued_state(rdram);
+      EXPECT_EQ(rdram[0x123400], moment);
+    }
+  });
+}
+
+// How long an operation took from its request, the game's pace before it (its three
+// frames before the request) and the longest gap between two frames around it, whole
+// once the frame after the one that took it has begun. The frames here come at least
+// 20 ms apart before the request, the frame that takes the load 30 ms after it, whose
+// settle takes 15 ms, and the next 40 ms after that: the measures are at least as long.
+TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround) {
+  EXPECT_CHILD_OK([] {
+    using std::chrono::milliseconds;
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    set_state_services({.settle = [](uint8_t*) {
+      std::this_thread::sleep_for(milliseconds(15));
+      return std::string();
+    }});
+    const fs::path state = folder / "state.qvvtstate";
+    ASSERT_TRUE(write_state_file(state, rdram));
+    for (int frame = 0; frame < 5; ++frame) {
+      perform_queued_state(rdram);
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
+    std::this_thread::sleep_for(milliseconds(30));
+    perform_queued_state(rdram);
+    const StateWait taken = last_state_wait();
+    EXPECT_EQ(taken.frames, 1u);
+    EXPECT_GE(taken.time, milliseconds(45));
+    EXPECT_GE(taken.pace, milliseconds(60));
+    EXPECT_FALSE(taken.gaps_whole);
+    std::this_thread::sleep_for(milliseconds(40));
+    perform_queued_state(rdram);
+    const StateWait after = last_state_wait();
+    EXPECT_TRUE(after.gaps_whole);
+    EXPECT_GE(after.longest_gap, milliseconds(55));
+    EXPECT_EQ(after.time, taken.time);
+    EXPECT_EQ(after.pace, taken.pace);
+  });
+}
+
 TEST(SaveState, ResultTexts) {
   EXPECT_EQ(save_state_result_text(SaveStateResult::Ok), "OK");
   EXPECT_EQ(save_state_result_text(SaveStateResult::AlreadyQueued), "A save-state operation is already queued.");

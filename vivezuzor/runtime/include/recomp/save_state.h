@@ -31,19 +31,27 @@ enum class SaveStateResult : int {
 };
 
 // Queues a save for the game's next frame and returns once it was written (Ok) or
-// failed (WriteFailed, the reason on standard error). NotSafe only when the game runs
-// no frame for a few seconds (it has stopped), the save then withdrawn. Never called
-// from the game thread.
+// failed (WriteFailed, the reason on standard error). NotSafe when the game's frames
+// could not take it (see perform_queued_state), or when the game runs no frame for ten
+// seconds (it has stopped), the save then withdrawn. AlreadyQueued while another save or
+// load is queued, or a save's file is being written. Never called from the game thread.
 SaveStateResult request_save_state(const std::filesystem::path& path);
 SaveStateResult request_load_state(const std::filesystem::path& path);
 std::string_view save_state_result_text(SaveStateResult result);
 
 // Runs once per game frame on the game thread. A queued operation is taken at that
 // frame: the state services (below) bring the guest and the host to rest for it, the
-// save is captured or the load applied, and the host goes on. A load whose image the
-// live threads cannot take is refused once a few frames have found it so, and the
-// player told why (StateServices::load_refused).
+// save is captured or the load applied, and the host goes on. A frame they do not bring
+// to rest within the game's own few retraces, or that finds the live threads unable to
+// take a load's image, takes nothing and goes on; after 30 such frames the operation is
+// refused, a load with the player told why (StateServices::load_refused), a save
+// answered NotSafe (the reason on standard error). Once the program quits a frame takes
+// nothing and refuses nothing. A save's file is written on a thread of its own once the
+// host goes on, and the save answered once it is whole on the disk.
 void perform_queued_state(uint8_t* rdram);
+// Waits until no save's file is being written (the quit's end: a state is never cut off
+// half-way).
+void wait_until_states_written();
 
 // What the guest operating system keeps beside guest memory (its threads' host side,
 // the messages and work it has under way for the guest) must agree with the memory a
@@ -52,8 +60,9 @@ void perform_queued_state(uint8_t* rdram);
 // of them may be null.
 struct StateServices {
   // On the game thread at a frame: holds back what the host would start for the guest
-  // and lets what is under way end. Empty once at rest; else what kept it from rest,
-  // and the operation waits for the next frame.
+  // and lets what is under way end, within a few of the game's retraces and never past
+  // the program's quit. Empty once at rest; else what kept it from rest, and the
+  // operation waits for the next frame.
   std::string (*settle)(uint8_t* rdram) = nullptr;
   // After every settle: the host goes on. `restored` once a loaded image is in guest
   // memory, so that what the host held back for the timeline left behind is dropped.
@@ -76,10 +85,18 @@ uint64_t saved_state_count();
 
 // How the last operation taken went from its request to its frame: the game frames
 // that began from the request on until the one that took it (that one included; 0 when
-// it was taken by the frame under way as it was queued), and the host time between.
+// it was taken by the frame under way as it was queued), the host time between (the
+// game stands for the part its frames spent on the state), how long the three game
+// frames just before the request took (from the begin of the first to the begin of the
+// one after the third; 0 before the game has had as many), and the longest time between
+// two game frames' begins from the last before the request to the first after the one
+// that took it, the gaps whole once that frame has begun.
 struct StateWait {
   uint64_t frames = 0;
   std::chrono::nanoseconds time{0};
+  std::chrono::nanoseconds pace{0};
+  std::chrono::nanoseconds longest_gap{0};
+  bool gaps_whole = true;
 };
 StateWait last_state_wait();
 
