@@ -1,6 +1,7 @@
 #include "frontend/frame_views_aid.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,12 @@ namespace {
 // The buttons last shown, or -1 before the first read.
 std::atomic<int32_t> shown_buttons{-1};
 std::atomic<uint64_t> steps_done{0};
+
+std::string milliseconds(std::chrono::nanoseconds time) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%.3f", std::chrono::duration<double, std::milli>(time).count());
+  return text;
+}
 
 }  // namespace
 
@@ -36,11 +43,15 @@ void show_game_step() {
   if (!platform::gui::frames_observed())
     return;
   const uint64_t steps = steps_done.fetch_add(1) + 1;
+  const recomp::StateWait wait = recomp::last_state_wait();
   platform::gui::report_view({.window = kGameStepsView,
                               .shown = {{"steps", std::to_string(steps)},
                                         {"loaded states", std::to_string(recomp::loaded_state_count())},
                                         {"saved states", std::to_string(recomp::saved_state_count())},
-                                        {"state frames", std::to_string(recomp::last_state_wait().frames)}}});
+                                        {"state frames", std::to_string(wait.frames)},
+                                        {"state ms", milliseconds(wait.time)},
+                                        {"state pace ms", milliseconds(wait.pace)},
+                                        {"state gap ms", wait.gaps_whole ? milliseconds(wait.longest_gap) : ""}}});
 }
 
 }  // namespace frontend

@@ -10,8 +10,12 @@
 // release and its next press between two steps, so a test waits for a step between them.
 // Beside them, under "loaded states" and "saved states", the save states loaded and
 // saved so far, each once its memory is in place or copied, so that a test looks at a
-// loaded state's game only from then on, and under "state frames" the game frames the
-// last of them waited from its request until it was taken.
+// loaded state's game only from then on; of the last of them (recomp::StateWait), under
+// "state frames" the game frames it waited from its request until it was taken, under
+// "state ms" the host time between, in milliseconds, under "state pace ms" how long the
+// three game steps just before its request took, and under "state gap ms" the longest
+// time between two game steps around it (empty until the step after the one that took
+// it has begun).
 
 #include <cstdint>
 
