@@ -7,20 +7,29 @@
 // collection page and its partner page, and the battle's command menu, which the stick
 // reaches as in the road's frames benchmark. At each, once it has stood for 30 game
 // steps, ten rounds (a round's real time is the benchmark's time) of: a save to a file in
-// the game's scratch folder (the request returns once the file is written), a load of it,
-// waited for until the game has taken it in, and five game steps. A load brings back the
-// moment it was saved at, so that every round starts from the same moment. Per moment,
-// for the saves and the loads alike:
+// the game's scratch folder (the request returns once the file is written), two game steps,
+// a load of it, waited for until the game has taken it in, and five game steps. A load
+// brings back the moment it was saved at, so that every round starts from the same
+// moment. Per moment, for the saves and the loads alike (recomp::StateWait):
 //   save_frames, load_frames        the game frames the operation waited from its request
 //                                   until the frame that took it (that one included; 0
 //                                   for the frame under way as it was queued), mean over
 //                                   the rounds; save_frames_max, load_frames_max the most
 //   save_ms, load_ms                the host time from the request until it was taken, in
 //                                   ms, mean; save_ms_max, load_ms_max the most
+//   save_gap_ms, load_gap_ms        the longest time between two game steps from the last
+//                                   before the request to the first after the one that
+//                                   took it (the game's stand), in ms, mean;
+//                                   save_gap_ms_max, load_gap_ms_max the most
+//   save_pace_ms, load_pace_ms      how long the three game steps just before the request
+//                                   took, in ms, mean
 //   late                            the operations taken more than three game frames
 //                                   after their request
+//   stood                           the operations around which the game stood longer
+//                                   between two steps than its three steps before the
+//                                   request took
 // A save refused or withdrawn, or a load the game has not taken 120 game frames after its
-// request (the program refuses one the live threads cannot take after 30, and says why on
+// request (the program refuses one that 30 of its frames could not take, and says why on
 // standard error), fails the moment's run with what happened.
 //
 // Not a test: bench_state_frames [--console_pace] [--busy_loops=N] [benchmark flags], the
@@ -58,7 +67,7 @@ constexpr uint64_t kStepsBetweenRounds = 5;
 // The most game frames an operation is to wait from its request.
 constexpr uint64_t kStateFrames = 3;
 // A load the game has not taken this many game frames after its request never is: the
-// program refuses one the live threads cannot take after 30.
+// program refuses one that 30 of its frames could not take.
 constexpr uint64_t kLoadGivenUpFrames = 120;
 
 enum class Way { kTitle, kFileMenu, kRoom, kPause, kBattle };
@@ -139,8 +148,8 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
 
 // The waits of one kind of operation over the rounds.
 struct Waits {
-  uint64_t count = 0, frames = 0, most_frames = 0, late = 0;
-  std::chrono::nanoseconds time{0}, most_time{0};
+  uint64_t count = 0, frames = 0, most_frames = 0, late = 0, stood = 0;
+  std::chrono::nanoseconds time{0}, most_time{0}, gap{0}, most_gap{0}, pace{0};
 
   void add(const recomp::StateWait& wait) {
     ++count;
@@ -149,6 +158,10 @@ struct Waits {
     late += wait.frames > kStateFrames ? 1 : 0;
     time += wait.time;
     most_time = std::max(most_time, wait.time);
+    gap += wait.longest_gap;
+    most_gap = std::max(most_gap, wait.longest_gap);
+    pace += wait.pace;
+    stood += wait.longest_gap > wait.pace ? 1 : 0;
   }
   void report(benchmark::State& state, const std::string& kind) const {
     const auto ms = [](std::chrono::nanoseconds t) { return std::chrono::duration<double, std::milli>(t).count(); };
@@ -157,8 +170,17 @@ struct Waits {
     state.counters[kind + "_frames_max"] = static_cast<double>(most_frames);
     state.counters[kind + "_ms"] = ms(time) / n;
     state.counters[kind + "_ms_max"] = ms(most_time);
+    state.counters[kind + "_gap_ms"] = ms(gap) / n;
+    state.counters[kind + "_gap_ms_max"] = ms(most_gap);
+    state.counters[kind + "_pace_ms"] = ms(pace) / n;
   }
 };
+
+// Until the game has gone `count` steps on; false when it stopped stepping.
+bool pass_steps(uint64_t count) {
+  const uint64_t next = frame_steps() + count;
+  return wait_for_steps([&] { return frame_steps() >= next; });
+}
 
 // One round at `moment`: a save, then a load of it. Empty, or what failed.
 std::string save_and_load(const Moment& moment, const std::filesystem::path& file, Waits& saves, Waits& loads) {
@@ -166,6 +188,10 @@ std::string save_and_load(const Moment& moment, const std::filesystem::path& fil
   const recomp::SaveStateResult saved = recomp::request_save_state(file);
   if (saved != recomp::SaveStateResult::Ok)
     return "the save" + at + ": " + std::string(recomp::save_state_result_text(saved));
+  // The save's gaps end as the step after the one that took it begins: the request is
+  // answered within the step that took it, which ends after the answer.
+  if (!pass_steps(2))
+    return "the game stopped stepping its frames";
   saves.add(recomp::last_state_wait());
   const uint64_t loaded_before = recomp::loaded_state_count();
   const uint64_t requested_at = frame_steps();
@@ -176,10 +202,9 @@ std::string save_and_load(const Moment& moment, const std::filesystem::path& fil
   if (!wait_for_steps([&] { return taken() || frame_steps() >= requested_at + kLoadGivenUpFrames; }) || !taken())
     return "the load" + at + " was not taken in " + std::to_string(kLoadGivenUpFrames) +
            " game frames: refused, or still queued (the program says why on standard error)";
-  loads.add(recomp::last_state_wait());
-  const uint64_t next = frame_steps() + kStepsBetweenRounds;
-  if (!wait_for_steps([&] { return frame_steps() >= next; }))
+  if (!pass_steps(kStepsBetweenRounds))
     return "the game stopped stepping its frames";
+  loads.add(recomp::last_state_wait());
   if (!reached(road_bench::guest_memory(), moment))
     return "the road left the " + std::string(moment.name) + " after the load";
   return {};
@@ -201,6 +226,7 @@ void BM_StateFrames(benchmark::State& state, const Moment* moment) {
   saves.report(state, "save");
   loads.report(state, "load");
   state.counters["late"] = static_cast<double>(saves.late + loads.late);
+  state.counters["stood"] = static_cast<double>(saves.stood + loads.stood);
 }
 
 }  // namespace
