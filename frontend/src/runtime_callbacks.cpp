@@ -49,12 +49,11 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
   recomp::overlays::replace_function(kFrameStepAddress, save_state_hook);
   // A state is taken at a moment the OS services bring the guest and the host to, where
   // they agree with it; a restored one's run queue follows its records.
-  recomp::set_state_services(
-      {.settle = [](uint8_t* rdram) { return zuvududezi::settle_for_state(rdram).why; },
-       .resume = zuvududezi::resume_after_state,
-       .load_blocker = zuvududezi::restore_mismatch,
-       .adopt = zuvududezi::adopt_restored_threads,
-       .load_refused = show_refused_load});
+  recomp::set_state_services({.settle = [](uint8_t* rdram) { return zuvududezi::settle_for_state(rdram).why; },
+                              .resume = zuvududezi::resume_after_state,
+                              .load_blocker = zuvududezi::restore_mismatch,
+                              .adopt = zuvududezi::adopt_restored_threads,
+                              .load_refused = show_refused_load});
 }
 
 void save_state_hook(uint8_t* rdram, recomp_context* ctx) {

@@ -368,6 +368,10 @@ void release_guest_memory(uint8_t* rdram) {
   }
 }
 
+void make_guest_pages_present(uint8_t* rdram, size_t size) {
+  (void)madvise(rdram, std::min<size_t>(size, kGuestCommittedSize), MADV_POPULATE_WRITE);
+}
+
 void copy_to_guest(uint8_t* rdram, gpr address, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i)
     store<uint8_t>(rdram, address + i, bytes[i]);

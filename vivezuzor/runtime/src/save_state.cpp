@@ -120,7 +120,8 @@ void note_frame_begin() {
   const Clock::time_point now = Clock::now();
   if (frames_begun.load() > 0) {
     const std::chrono::nanoseconds gap = now - frame_begins.back();
-    for (Queued* queued : {queued_load ? &queued_load->queued : nullptr, queued_save ? &queued_save->queued : nullptr}) {
+    for (Queued* queued :
+         {queued_load ? &queued_load->queued : nullptr, queued_save ? &queued_save->queued : nullptr}) {
       if (queued != nullptr)
         queued->longest_gap = std::max(queued->longest_gap, gap);
     }
@@ -154,13 +155,14 @@ std::unique_ptr<Capture::Block[]> kept_image;
 constexpr size_t kImageBlocks = kSaveStateImageSize / sizeof(Capture::Block);
 
 // On the requester's thread: makes the image unless one is kept (or a save being written
-// has it), every page of it touched.
+// has it), every page of it touched, and the pages of guest memory the capture reads.
 void keep_an_image() {
   {
     std::lock_guard lock(state_mutex);
     if (kept_image || state_writing)
       return;
   }
+  make_guest_pages_present(published_rdram.load(), kSaveStateImageSize);
   auto image = std::make_unique<Capture::Block[]>(kImageBlocks);
   std::lock_guard lock(state_mutex);
   if (!kept_image)
@@ -368,6 +370,8 @@ SaveStateResult request_load_state(const fs::path& path) {
   const bool trailer_follows = get32(header + kTrailerFlagOffset) == kTrailerFollows;
   if (const SaveStateResult trailer = read_trailer(file, trailer_follows, state); trailer != SaveStateResult::Ok)
     return trailer;
+  // The game's frame copies the image over guest memory: its pages are made here.
+  make_guest_pages_present(published_rdram.load(), kSaveStateImageSize);
   std::lock_guard lock(state_mutex);
   state.queued = queued_now();
   queued_load = std::move(state);

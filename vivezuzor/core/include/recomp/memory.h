@@ -54,6 +54,12 @@ void set_mapped_ranges(const MappedRangeTable& table);
 uint8_t* reserve_guest_memory();
 // Releases the block; prints "Failed to free rdram" when that fails.
 void release_guest_memory(uint8_t* rdram);
+// Makes every page of the first `size` bytes of the block present and writable, their
+// contents unchanged, so that a copy over them or out of them (a save state's) takes no
+// page faults: a page the guest never touched is not in the memory file until then, and
+// 64 MiB of such pages took tens of milliseconds of faults. Any thread may call it; it
+// does nothing where the system cannot.
+void make_guest_pages_present(uint8_t* rdram, size_t size);
 
 }  // namespace recomp
 
