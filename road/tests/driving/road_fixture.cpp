@@ -1,6 +1,7 @@
 #include "road_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -62,6 +63,12 @@ std::vector<Relayed> relayed(const std::string& out) {
     failures.push_back({line.substr(0, tab), std::atoi(line.substr(tab + 1, second - tab - 1).c_str()), message});
   }
   return failures;
+}
+
+std::string milliseconds(std::chrono::nanoseconds time) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%.1f ms", std::chrono::duration<double, std::milli>(time).count());
+  return text;
 }
 
 std::string timeline(const std::string& out) {
@@ -160,14 +167,16 @@ bool RoadTest::save_and_load_at(const Stop& stop) {
                   << road().where();
     return false;
   }
-  const uint64_t save_frames = recomp::last_state_wait().frames;
-  EXPECT_LE(save_frames, kStateFrames) << "the save at " << stop.name;
+  const recomp::StateWait save = recomp::last_state_wait();
+  EXPECT_LE(save.frames, kStateFrames) << "the save at " << stop.name;
   const std::vector<Probe> probes = road().hold.probes();
   if (!load_and_film(state, "the load at " + stop.name, probes, probes))
     return false;
-  tell("saved and loaded at " + stop.name + " in " + std::to_string(save_frames) + " and " +
-       std::to_string(recomp::last_state_wait().frames) + " frames");
-  return save_frames <= kStateFrames;
+  const recomp::StateWait load = recomp::last_state_wait();
+  tell("saved and loaded at " + stop.name + " in " + std::to_string(save.frames) + " and " +
+       std::to_string(load.frames) + " frames, " + milliseconds(save.time) + " and " + milliseconds(load.time) +
+       " (the three steps before " + milliseconds(save.pace) + " and " + milliseconds(load.pace) + ")");
+  return save.frames <= kStateFrames;
 }
 
 bool RoadTest::load_and_film(const std::filesystem::path& state, const std::string& what,
@@ -202,10 +211,11 @@ bool RoadTest::load_and_film(const std::filesystem::path& state, const std::stri
     return false;
   }
   EXPECT_LE(frames, kStateFrames) << what << " was taken " << frames << " frames after its request";
-  EXPECT_EQ(film.strangers, 0u) << film.strangers << " of the " << film.pictures << " pictures presented from "
-                                << what << " on until the loaded moment showed belong to neither moment, the "
-                                << film.first_stranger << "; " << road().where();
-  return frames <= kStateFrames && film.strangers == 0;
+  EXPECT_EQ(film.pictures_of_neither, 0u)
+      << film.pictures_of_neither << " of the " << film.pictures << " pictures presented from " << what
+      << " on until the loaded moment showed belong to neither moment, the " << film.first_of_neither << "; "
+      << road().where();
+  return frames <= kStateFrames && film.pictures_of_neither == 0;
 }
 
 bool RoadTest::reach_steady(const Stop& stop, uint64_t count) {

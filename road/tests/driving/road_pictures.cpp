@@ -35,9 +35,9 @@ bool Pictures::present(const uint8_t* bgra, uint32_t width, uint32_t height) {
         known = known || !missed;
         off = off ? off : missed;
       }
-      if (!known && off && film_->strangers++ == 0)
-        film_->first_stranger = "picture " + std::to_string(film_->pictures) + " of the film, " + film_note_() + ": " +
-                                off->text();
+      if (!known && off && film_->pictures_of_neither++ == 0)
+        film_->first_of_neither =
+            "picture " + std::to_string(film_->pictures) + " of the film, " + film_note_() + ": " + off->text();
     }
   }
   presented_.notify_all();

@@ -83,8 +83,8 @@ class Pictures {
   // moment, with the first of them described, `note` telling when it came.
   struct Film {
     uint64_t pictures = 0;
-    uint64_t strangers = 0;
-    std::string first_stranger;
+    uint64_t pictures_of_neither = 0;
+    std::string first_of_neither;
   };
   void film(std::vector<std::vector<Probe>> moments, std::function<std::string()> note);
   Film end_film();
