@@ -4,14 +4,15 @@
 // road (the intro's room, the file select, the room standing, walking and with the
 // pause open) and loaded again through it, in the session that saved them and in the
 // next, at other moments and over states of other moments. Every save and every load is
-// taken within a few game frames of its request, as the program's frame views count
-// them, and the test drives the game by its steps and pictures, never by the time a key
-// is held. After every load the screen shows the state's moment and the game answers the
-// pad as it did there: in the room the player walks (the picture moves under the held
-// stick) and Start opens the pause, in the pause Start closes it, at the file select A
-// opens the name page, in the intro Start skips to the title. The program lives on
-// throughout, restarted from its File menu too, and says nothing of a state it could not
-// load or a function it could not find.
+// taken within a few game frames of its request and within the time the game's three
+// steps before the request took, as the program's frame views count them, and the test
+// drives the game by its steps and pictures, never by the time a key is held. After
+// every load the screen shows the state's moment and the game answers the pad as it did
+// there: in the room the player walks (the picture moves under the held stick) and
+// Start opens the pause, in the pause Start closes it, at the file select A opens the
+// name page, in the intro Start skips to the title. The program lives on throughout,
+// restarted from its File menu too, and says nothing of a state it could not load or a
+// function it could not find.
 
 #include <gtest/gtest.h>
 
@@ -354,19 +355,30 @@ class ProgramSaveStates : public ::testing::Test {
 
   // A value of the game steps' view, 0 before it shows one.
   uint64_t steps_view(const char* name) {
-    platform::gui::FrameView view;
-    if (!platform::testing::read_frame_view(frames_->file(), frontend::kGameStepsView, view))
-      return 0;
-    const std::string shown = view.value(name);
+    const std::string shown = steps_view_text(name);
     return shown.empty() ? 0 : std::stoull(shown);
   }
+  std::string steps_view_text(const char* name) {
+    platform::gui::FrameView view;
+    if (!platform::testing::read_frame_view(frames_->file(), frontend::kGameStepsView, view))
+      return {};
+    return view.value(name);
+  }
 
-  // The game frames the last state taken waited from its request: a few at most.
+  // The last state taken: a few game frames at most from its request, and the game stood
+  // for it no longer than its own three steps just before the request took, as the
+  // program measures its steps.
   std::string taken_soon(const std::string& what) {
     const uint64_t frames = steps_view("state frames");
-    if (frames <= kStateFrames)
-      return {};
-    return what + " was taken " + std::to_string(frames) + " game frames after its request";
+    if (frames > kStateFrames)
+      return what + " was taken " + std::to_string(frames) + " game frames after its request";
+    const std::string stood = steps_view_text("state ms"), pace = steps_view_text("state pace ms");
+    if (stood.empty() || pace.empty() || std::stod(pace) <= 0.0)
+      return what + ": the game steps' view shows no time of it (" + stood + " ms, three steps " + pace + " ms)";
+    if (std::stod(stood) > std::stod(pace))
+      return what + " was taken " + stood + " ms after its request, longer than the game's three steps before it (" +
+             pace + " ms)";
+    return {};
   }
 
   // Saves slot `slot`; `chosen` as choose_slot's.
@@ -596,9 +608,9 @@ class ProgramSaveStates : public ::testing::Test {
       return late;
     for (size_t i = 0; i < film.size(); ++i) {
       if (!shows(film[i], left, left_out) && !shows(film[i], restored, left_out)) {
-        keep_samples("save_states_stranger", film[i]);
-        keep_samples("save_states_stranger_left", left.samples);
-        keep_samples("save_states_stranger_restored", restored.samples);
+        keep_samples("save_states_neither_moment", film[i]);
+        keep_samples("save_states_neither_moment_left", left.samples);
+        keep_samples("save_states_neither_moment_restored", restored.samples);
         return "picture " + std::to_string(i + 1) + " of " + std::to_string(film.size()) + " filmed from the load of " +
                restored.name + " over " + left.name + (taken[i] ? ", after" : ", before") +
                " the load was taken, shows neither (" +
