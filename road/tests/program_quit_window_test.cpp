@@ -4,8 +4,9 @@
 // machine and while the renderer compiles a shader; a close request or a quit signal
 // with a save-state slot's message box up ends it and the box's process within that
 // time, and leaves no process of it to the system to reap; a quit signal during a
-// state's write ends it once the write is done, and a quit right after a save state was
-// asked for ends it once the state is written or refused; a restart whose program file
+// state's write ends it once the write is done, a quit right after a save state was
+// asked for ends it once the state is written or refused, and one right after a load
+// state was asked for within the quit's time; a restart whose program file
 // is gone or cannot be run is refused in a box and the session goes on, and one that the
 // system refuses once the program has quit is shown in a box before the program ends,
 // with a failing status when the player answers it and with the quit's when quit
@@ -678,6 +679,34 @@ TEST_P(SaveThenQuitTest, AQuitRightAfterASaveEndsTheProgramOnceTheStateIsWritten
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramWindow, SaveThenQuitTest, ::testing::Values(Quit::CloseRequest, Quit::Signal),
+                         [](const ::testing::TestParamInfo<Quit>& param) {
+                           return std::string(quit_name(param.param));
+                         });
+
+class LoadThenQuitTest : public ProgramQuitTest, public ::testing::WithParamInterface<Quit> {};
+
+// A quit right after Load State (once the frame that took the slot's click is drawn: the
+// state is being read, waits for the game's next frame, or that frame is making its
+// moment) ends the program within the quit's time. Once a quit that came while the
+// frame made the moment waited for the whole of its ten seconds.
+TEST_P(LoadThenQuitTest, AQuitRightAfterALoadEndsTheProgramWithinTheQuitsTime) {
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", 1)) << log();
+  const std::string saved = wait_for_box(1);
+  ASSERT_FALSE(saved.empty()) << "no box for the save:\n" << log();
+  answer_box(saved);
+  ASSERT_TRUE(frames_.wait_boxes_answered(1)) << log();
+  ASSERT_NE(log().find("Saved state slot 1.\n"), std::string::npos) << log();
+  ASSERT_TRUE(choose_slot(kLoadStateY, "Load State...", 1, true)) << log();
+  const std::optional<double> seconds = GetParam() == Quit::CloseRequest
+                                            ? seconds_to_end_after_close_request()
+                                            : seconds_to_end_after_quit_signal(signal_of(GetParam()));
+  ASSERT_TRUE(seconds.has_value()) << "the program did not end after the quit:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramWindow, LoadThenQuitTest, ::testing::Values(Quit::CloseRequest, Quit::Signal),
                          [](const ::testing::TestParamInfo<Quit>& param) {
                            return std::string(quit_name(param.param));
                          });
