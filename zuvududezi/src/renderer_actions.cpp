@@ -19,7 +19,8 @@ std::mutex actions_mutex;
 std::condition_variable actions_ready;
 std::deque<RendererAction> actions;  // at most one screen update among them
 bool screen_updates_held = false;    // under actions_mutex
-std::timed_mutex serving_mutex;      // held while a screen update is served
+bool serving_update = false;         // under actions_mutex: a screen update is being served
+std::condition_variable serving_ended;
 
 bool is_screen_update(const RendererAction& action) { return std::holds_alternative<ScreenUpdateAction>(action); }
 
@@ -55,19 +56,18 @@ void queue_screen_update(const ViRegisterValues& registers) {
 }
 
 bool hold_screen_updates(const std::function<bool()>& goes_on) {
-  {
-    std::lock_guard lock(actions_mutex);
-    screen_updates_held = true;
-    actions.erase(std::remove_if(actions.begin(), actions.end(), is_screen_update), actions.end());
-  }
-  // No update is served from here on (serve_screen_update looks at the hold under the
-  // serving lock); one being served may wait on the driver for long.
+  std::unique_lock lock(actions_mutex);
+  screen_updates_held = true;
+  actions.erase(std::remove_if(actions.begin(), actions.end(), is_screen_update), actions.end());
+  // No update is served from here on; one being served may wait on the driver for long.
   constexpr std::chrono::milliseconds kLook{10};
-  while (!serving_mutex.try_lock_for(kLook)) {
-    if (!goes_on())
-      return false;
+  while (!serving_ended.wait_for(lock, kLook, [] { return !serving_update; })) {
+    lock.unlock();
+    const bool waits_on = goes_on();
+    lock.lock();
+    if (!waits_on)
+      return !serving_update;
   }
-  serving_mutex.unlock();
   return true;
 }
 
@@ -77,13 +77,18 @@ void release_screen_updates() {
 }
 
 void serve_screen_update(const std::function<void()>& serve) {
-  std::lock_guard serving(serving_mutex);
   {
     std::lock_guard lock(actions_mutex);
     if (screen_updates_held)
       return;
+    serving_update = true;
   }
   serve();
+  {
+    std::lock_guard lock(actions_mutex);
+    serving_update = false;
+  }
+  serving_ended.notify_all();
 }
 
 bool wait_renderer_action(RendererAction& out, int64_t timeout_us) {
