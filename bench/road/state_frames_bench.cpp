@@ -17,6 +17,9 @@
 //                                   the rounds; save_frames_max, load_frames_max the most
 //   save_ms, load_ms                the host time from the request until it was taken, in
 //                                   ms, mean; save_ms_max, load_ms_max the most
+//   save_stand_ms, load_stand_ms    the part of it from the begin of the step that took it
+//                                   (the game standing for the state), in ms, mean;
+//                                   save_stand_ms_max, load_stand_ms_max the most
 //   save_gap_ms, load_gap_ms        the longest time between two game steps from the last
 //                                   before the request to the first after the one that
 //                                   took it (the game's stand), in ms, mean;
@@ -149,7 +152,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
 // The waits of one kind of operation over the rounds.
 struct Waits {
   uint64_t count = 0, frames = 0, most_frames = 0, late = 0, stood = 0;
-  std::chrono::nanoseconds time{0}, most_time{0}, gap{0}, most_gap{0}, pace{0};
+  std::chrono::nanoseconds time{0}, most_time{0}, stand{0}, most_stand{0}, gap{0}, most_gap{0}, pace{0};
 
   void add(const recomp::StateWait& wait) {
     ++count;
@@ -158,6 +161,8 @@ struct Waits {
     late += wait.frames > kStateFrames ? 1 : 0;
     time += wait.time;
     most_time = std::max(most_time, wait.time);
+    stand += wait.stand;
+    most_stand = std::max(most_stand, wait.stand);
     gap += wait.longest_gap;
     most_gap = std::max(most_gap, wait.longest_gap);
     pace += wait.pace;
@@ -170,6 +175,8 @@ struct Waits {
     state.counters[kind + "_frames_max"] = static_cast<double>(most_frames);
     state.counters[kind + "_ms"] = ms(time) / n;
     state.counters[kind + "_ms_max"] = ms(most_time);
+    state.counters[kind + "_stand_ms"] = ms(stand) / n;
+    state.counters[kind + "_stand_ms_max"] = ms(most_stand);
     state.counters[kind + "_gap_ms"] = ms(gap) / n;
     state.counters[kind + "_gap_ms_max"] = ms(most_gap);
     state.counters[kind + "_pace_ms"] = ms(pace) / n;

@@ -50,6 +50,7 @@ void show_game_step() {
                                         {"saved states", std::to_string(recomp::saved_state_count())},
                                         {"state frames", std::to_string(wait.frames)},
                                         {"state ms", milliseconds(wait.time)},
+                                        {"state stand ms", milliseconds(wait.stand)},
                                         {"state pace ms", milliseconds(wait.pace)},
                                         {"state gap ms", wait.gaps_whole ? milliseconds(wait.longest_gap) : ""}}});
 }

@@ -4,15 +4,15 @@
 // road (the intro's room, the file select, the room standing, walking and with the
 // pause open) and loaded again through it, in the session that saved them and in the
 // next, at other moments and over states of other moments. Every save and every load is
-// taken within a few game frames of its request and within the time the game's three
-// steps before the request took, as the program's frame views count them, and the test
-// drives the game by its steps and pictures, never by the time a key is held. After
-// every load the screen shows the state's moment and the game answers the pad as it did
-// there: in the room the player walks (the picture moves under the held stick) and
-// Start opens the pause, in the pause Start closes it, at the file select A opens the
-// name page, in the intro Start skips to the title. The program lives on throughout,
-// restarted from its File menu too, and says nothing of a state it could not load or a
-// function it could not find.
+// taken within a few game frames of its request, the game standing for it no longer
+// than its three steps before the request took, as the program's frame views count
+// them, and the test drives the game by its steps and pictures, never by the time a key
+// is held. After every load the screen shows the state's moment and the game answers
+// the pad as it did there: in the room the player walks (the picture moves under the
+// held stick) and Start opens the pause, in the pause Start closes it, at the file
+// select A opens the name page, in the intro Start skips to the title. The program lives
+// on throughout, restarted from its File menu too, and says nothing of a state it could
+// not load or a function it could not find.
 
 #include <gtest/gtest.h>
 
@@ -366,18 +366,18 @@ class ProgramSaveStates : public ::testing::Test {
   }
 
   // The last state taken: a few game frames at most from its request, and the game stood
-  // for it no longer than its own three steps just before the request took, as the
-  // program measures its steps.
+  // for it (from the begin of the step that took it) no longer than its own three steps
+  // just before the request took, as the program measures its steps.
   std::string taken_soon(const std::string& what) {
     const uint64_t frames = steps_view("state frames");
     if (frames > kStateFrames)
       return what + " was taken " + std::to_string(frames) + " game frames after its request";
-    const std::string stood = steps_view_text("state ms"), pace = steps_view_text("state pace ms");
+    const std::string stood = steps_view_text("state stand ms"), pace = steps_view_text("state pace ms");
     if (stood.empty() || pace.empty() || std::stod(pace) <= 0.0)
       return what + ": the game steps' view shows no time of it (" + stood + " ms, three steps " + pace + " ms)";
     if (std::stod(stood) > std::stod(pace))
-      return what + " was taken " + stood + " ms after its request, longer than the game's three steps before it (" +
-             pace + " ms)";
+      return what + " stood the game " + stood + " ms, longer than its three steps before the request (" + pace +
+             " ms); it was taken " + steps_view_text("state ms") + " ms after its request";
     return {};
   }
 

@@ -12,10 +12,11 @@
 // saved so far, each once its memory is in place or copied, so that a test looks at a
 // loaded state's game only from then on; of the last of them (recomp::StateWait), under
 // "state frames" the game frames it waited from its request until it was taken, under
-// "state ms" the host time between, in milliseconds, under "state pace ms" how long the
-// three game steps just before its request took, and under "state gap ms" the longest
-// time between two game steps around it (empty until the step after the one that took
-// it has begun).
+// "state ms" the host time between, in milliseconds, under "state stand ms" the part of
+// it the game stood for the state (from the begin of the step that took it), under
+// "state pace ms" how long the three game steps just before its request took, and under
+// "state gap ms" the longest time between two game steps around it (empty until the step
+// after the one that took it has begun).
 
 #include <cstdint>
 

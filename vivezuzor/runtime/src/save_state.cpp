@@ -137,7 +137,13 @@ void note_frame_begin() {
 
 // With the mutex held, as an operation queued at `queued` is taken.
 void note_taken(const Queued& queued) {
-  last_wait = {frames_begun.load() - queued.frame, Clock::now() - queued.at, queued.pace, queued.longest_gap, false};
+  const Clock::time_point now = Clock::now();
+  last_wait = {frames_begun.load() - queued.frame,
+               now - queued.at,
+               now - frame_begins.back(),
+               queued.pace,
+               queued.longest_gap,
+               false};
 }
 
 // Guest memory and the code state that goes with it, copied at the state's moment.

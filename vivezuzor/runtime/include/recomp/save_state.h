@@ -85,15 +85,16 @@ uint64_t saved_state_count();
 
 // How the last operation taken went from its request to its frame: the game frames
 // that began from the request on until the one that took it (that one included; 0 when
-// it was taken by the frame under way as it was queued), the host time between (the
-// game stands for the part its frames spent on the state), how long the three game
-// frames just before the request took (from the begin of the first to the begin of the
-// one after the third; 0 before the game has had as many), and the longest time between
-// two game frames' begins from the last before the request to the first after the one
-// that took it, the gaps whole once that frame has begun.
+// it was taken by the frame under way as it was queued), the host time between, the
+// part of it the game stood for the state (from the begin of the frame that took it),
+// how long the three game frames just before the request took (from the begin of the
+// first to the begin of the one after the third; 0 before the game has had as many), and
+// the longest time between two game frames' begins from the last before the request to
+// the first after the one that took it, the gaps whole once that frame has begun.
 struct StateWait {
   uint64_t frames = 0;
   std::chrono::nanoseconds time{0};
+  std::chrono::nanoseconds stand{0};
   std::chrono::nanoseconds pace{0};
   std::chrono::nanoseconds longest_gap{0};
   bool gaps_whole = true;
