@@ -87,10 +87,6 @@ std::vector<ThreadPlace> thread_places(uint8_t* rdram) {
   return places;
 }
 
-}  // namespace
-
-namespace {
-
 // A try's bound: its waits go on while the program does not quit and the VI Thread has
 // not run the try's retraces since it began.
 class Try {
