@@ -663,16 +663,13 @@ bool GameRoadRoomAndTalk::put_back_at_the_edge(const FloorEdge& edge, std::share
                     return player.still(player_probe(rdram)) && put_back(rdram) &&
                            floor_beside(rdram).size() == std::size(edge.beside);
                   },
-              .probes_at_hold =
-                  [&player, floor_beside](uint8_t* rdram) {
-                    std::vector<Probe> probes = floor_beside(rdram);
-                    probes.push_back(*player.now);
-                    return probes;
-                  }}))
+              .probes_at_hold = floor_beside,
+              // The partner, which follows the player and falls off the edge in its turn
+              // where the player's trail leads it past it, may cover the player's sprite.
+              .moving_probes_at_hold = [&player](uint8_t*) { return std::vector<Probe>{*player.now}; }}))
     return false;
-  // And the floor beside it in every one of many pictures: the partner, which follows
-  // the player and falls off the edge in its turn where the player's trail leads it
-  // past it, may cover the player's sprite in some.
+  // And the floor beside it in every one of many pictures, which the partner may cover
+  // the player in.
   return reach_steady({.name = std::string("the floor beside the player at ") + edge.name,
                        .function = call::state_drawUI_field.address,
                        .reached = put_back,

@@ -169,7 +169,7 @@ bool RoadTest::save_and_load_at(const Stop& stop) {
   }
   const recomp::StateWait save = recomp::last_state_wait();
   EXPECT_LE(save.frames, kStateFrames) << "the save at " << stop.name;
-  const std::vector<Probe> probes = road().hold.probes();
+  const std::vector<Probe> probes = road().hold.steady_probes();
   if (!load_and_film(state, "the load at " + stop.name, probes, probes))
     return false;
   const recomp::StateWait load = recomp::last_state_wait();

@@ -62,8 +62,9 @@ class RoadTest : public ::testing::Test {
   bool with_save_states = false;
   // Whether every stop reached saves a state and loads it again (the road's game then
   // takes save states): each is to be taken within kStateFrames game frames of its
-  // request, and the stop's picture shows again on a picture presented after the load,
-  // every picture presented from the load's request until then showing it too.
+  // request, and the stop's picture (its probes that the frames under the hold leave as
+  // they are) shows again on a picture presented after the load, every picture presented
+  // from the load's request until then showing it too.
   bool states_at_every_stop = false;
   static constexpr uint64_t kStateFrames = 3;
 

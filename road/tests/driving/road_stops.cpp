@@ -19,6 +19,11 @@ bool StopHold::holds(guest::addr_t function, uint8_t* rdram, uint64_t pictures) 
       const std::vector<Probe> more = armed_->probes_at_hold(rdram);
       held_probes_.insert(held_probes_.end(), more.begin(), more.end());
     }
+    steady_probes_ = held_probes_.size();
+    if (armed_->moving_probes_at_hold) {
+      const std::vector<Probe> moving = armed_->moving_probes_at_hold(rdram);
+      held_probes_.insert(held_probes_.end(), moving.begin(), moving.end());
+    }
     held_updates_ = armed_->holds_updates;
     held_at_ = pictures;
     held_ = true;
@@ -33,6 +38,11 @@ bool StopHold::holds(guest::addr_t function, uint8_t* rdram, uint64_t pictures) 
 std::vector<Probe> StopHold::probes() {
   std::lock_guard lock(mutex_);
   return held_probes_;
+}
+
+std::vector<Probe> StopHold::steady_probes() {
+  std::lock_guard lock(mutex_);
+  return {held_probes_.begin(), held_probes_.begin() + static_cast<std::ptrdiff_t>(steady_probes_)};
 }
 
 void StopHold::watch(std::function<bool(uint8_t*)> condition) {

@@ -27,6 +27,10 @@ struct Stop {
   // game's thread as the hold begins (where the game's projection puts a character).
   std::vector<Probe> probes = {};
   std::function<std::vector<Probe>(uint8_t* rdram)> probes_at_hold = nullptr;
+  // More of them, worked out as the hold begins, that the game's frames under the hold
+  // may cover (a step that runs under a held draw moves the characters): a state's load
+  // at the stop is filmed without them.
+  std::function<std::vector<Probe>(uint8_t* rdram)> moving_probes_at_hold = nullptr;
   // The name its picture is kept under once its probes show, or none.
   std::string picture = {};
   // Whether the hold stops the frame's other updates too (the scripts and the action
@@ -46,9 +50,11 @@ class StopHold {
   bool holds(guest::addr_t function, uint8_t* rdram, uint64_t pictures);
   bool held() const { return held_; }
   bool updates_held() const { return held_ && held_updates_; }
-  // The pictures presented when the hold began, and the held stop's probes.
+  // The pictures presented when the hold began, and the held stop's probes: all of them,
+  // and those the frames under the hold leave as they are.
   uint64_t held_at() const { return held_at_; }
   std::vector<Probe> probes();
+  std::vector<Probe> steady_probes();
   // What to watch for while the hold lasts, checked on the game's thread each time the
   // held function is entered; `watched` once it held.
   void watch(std::function<bool(uint8_t*)> condition);
@@ -59,6 +65,7 @@ class StopHold {
   const Stop* armed_ = nullptr;
   guest::addr_t held_function_ = 0;
   std::vector<Probe> held_probes_;
+  size_t steady_probes_ = 0;  // the first of held_probes_
   std::atomic<bool> held_updates_{false};
   std::atomic<bool> held_{false};
   std::atomic<uint64_t> held_at_{0};
