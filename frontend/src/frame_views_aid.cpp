@@ -52,6 +52,7 @@ void show_game_step() {
                                         {"state ms", milliseconds(wait.time)},
                                         {"state stand ms", milliseconds(wait.stand)},
                                         {"state pace ms", milliseconds(wait.pace)},
+                                        {"state step ms", milliseconds(wait.longest_step)},
                                         {"state gap ms", wait.gaps_whole ? milliseconds(wait.longest_gap) : ""}}});
 }
 

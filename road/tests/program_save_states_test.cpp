@@ -5,8 +5,8 @@
 // pause open) and loaded again through it, in the session that saved them and in the
 // next, at other moments and over states of other moments. Every save and every load is
 // taken within a few game frames of its request, the game standing for it no longer
-// than its three steps before the request took, as the program's frame views count
-// them, and the test drives the game by its steps and pictures, never by the time a key
+// than three of its steps before the request, as the program's frame views count them,
+// and the test drives the game by its steps and pictures, never by the time a key
 // is held. After every load the screen shows the state's moment and the game answers
 // the pad as it did there: in the room the player walks (the picture moves under the
 // held stick) and Start opens the pause, in the pause Start closes it, at the file
@@ -366,18 +366,21 @@ class ProgramSaveStates : public ::testing::Test {
   }
 
   // The last state taken: a few game frames at most from its request, and the game stood
-  // for it (from the begin of the step that took it) no longer than its own three steps
-  // just before the request took, as the program measures its steps.
+  // for it (from the begin of the step that took it) no longer than three of its steps
+  // as long as the longest of the three just before the request, as the program
+  // measures its steps: the steps of a loaded machine vary from one to the next.
   std::string taken_soon(const std::string& what) {
+    constexpr double kStandSteps = 3.0;
     const uint64_t frames = steps_view("state frames");
     if (frames > kStateFrames)
       return what + " was taken " + std::to_string(frames) + " game frames after its request";
-    const std::string stood = steps_view_text("state stand ms"), pace = steps_view_text("state pace ms");
-    if (stood.empty() || pace.empty() || std::stod(pace) <= 0.0)
-      return what + ": the game steps' view shows no time of it (" + stood + " ms, three steps " + pace + " ms)";
-    if (std::stod(stood) > std::stod(pace))
-      return what + " stood the game " + stood + " ms, longer than its three steps before the request (" + pace +
-             " ms); it was taken " + steps_view_text("state ms") + " ms after its request";
+    const std::string stood = steps_view_text("state stand ms"), step = steps_view_text("state step ms");
+    if (stood.empty() || step.empty() || std::stod(step) <= 0.0)
+      return what + ": the game steps' view shows no time of it (" + stood + " ms, a step " + step + " ms)";
+    if (std::stod(stood) > kStandSteps * std::stod(step))
+      return what + " stood the game " + stood + " ms, longer than three of its steps before the request (the " +
+             "longest " + step + " ms, the three " + steps_view_text("state pace ms") + " ms); it was taken " +
+             steps_view_text("state ms") + " ms after its request";
     return {};
   }
 

@@ -14,9 +14,9 @@
 // "state frames" the game frames it waited from its request until it was taken, under
 // "state ms" the host time between, in milliseconds, under "state stand ms" the part of
 // it the game stood for the state (from the begin of the step that took it), under
-// "state pace ms" how long the three game steps just before its request took, and under
-// "state gap ms" the longest time between two game steps around it (empty until the step
-// after the one that took it has begun).
+// "state pace ms" how long the three game steps just before its request took, under
+// "state step ms" the longest of them, and under "state gap ms" the longest time between
+// two game steps around it (empty until the step after the one that took it has begun).
 
 #include <cstdint>
 

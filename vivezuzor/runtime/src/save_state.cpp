@@ -56,13 +56,15 @@ constexpr size_t kRangeRecordSize = 16;
 
 using Clock = std::chrono::steady_clock;
 
-// When an operation was queued (the game frames begun so far, the host's time and how
-// long the three game frames before took), the longest gap between two frames' begins
-// since the last frame before it, and the frames that could not take it.
+// When an operation was queued (the game frames begun so far, the host's time, how long
+// the three game frames before took and the longest of them), the longest gap between
+// two frames' begins since the last frame before it, and the frames that could not take
+// it.
 struct Queued {
   uint64_t frame = 0;
   Clock::time_point at;
   std::chrono::nanoseconds pace{0};
+  std::chrono::nanoseconds longest_step{0};
   std::chrono::nanoseconds longest_gap{0};
   int frames_tried = 0;
 };
@@ -108,8 +110,12 @@ std::array<Clock::time_point, kPaceFrames + 1> frame_begins{};
 // With the mutex held.
 Queued queued_now() {
   Queued queued{frames_begun.load(), Clock::now()};
-  if (queued.frame > kPaceFrames)
-    queued.pace = frame_begins.back() - frame_begins.front();
+  if (queued.frame <= kPaceFrames)
+    return queued;
+  queued.pace = frame_begins.back() - frame_begins.front();
+  for (size_t i = 1; i < frame_begins.size(); ++i)
+    queued.longest_step =
+        std::max<std::chrono::nanoseconds>(queued.longest_step, frame_begins[i] - frame_begins[i - 1]);
   return queued;
 }
 
@@ -142,6 +148,7 @@ void note_taken(const Queued& queued) {
                now - queued.at,
                now - frame_begins.back(),
                queued.pace,
+               queued.longest_step,
                queued.longest_gap,
                false};
 }

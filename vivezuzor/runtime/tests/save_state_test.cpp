@@ -737,11 +737,11 @@ TEST(SaveState, ASavesFileIsWrittenBesideTheFramesFromTheMomentItWasTaken) {
 }
 
 // How long an operation took from its request and from the begin of the frame that took
-// it, the game's pace before it (its three frames before the request) and the longest
-// gap between two frames around it, whole once the frame after the one that took it has
-// begun. The frames here come at least 20 ms apart before the request, the frame that
-// takes the load 30 ms after it, whose settle takes 15 ms, and the next 40 ms after
-// that: the measures are at least as long.
+// it, the game's pace before it (its three frames before the request, and the longest of
+// them) and the longest gap between two frames around it, whole once the frame after the
+// one that took it has begun. The frames here come at least 20 ms apart before the
+// request, the frame that takes the load 30 ms after it, whose settle takes 15 ms, and
+// the next 40 ms after that: the measures are at least as long.
 TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround) {
   EXPECT_CHILD_OK([] {
     using std::chrono::milliseconds;
@@ -767,6 +767,8 @@ TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround)
     EXPECT_GE(taken.stand, milliseconds(15)) << "the frame's settle";
     EXPECT_LT(taken.stand, taken.time) << "the frame began after the request";
     EXPECT_GE(taken.pace, milliseconds(60));
+    EXPECT_GE(taken.longest_step, milliseconds(20));
+    EXPECT_LE(taken.longest_step, taken.pace);
     EXPECT_FALSE(taken.gaps_whole);
     std::this_thread::sleep_for(milliseconds(40));
     perform_queued_state(rdram);

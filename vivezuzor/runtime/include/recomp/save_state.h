@@ -88,14 +88,16 @@ uint64_t saved_state_count();
 // it was taken by the frame under way as it was queued), the host time between, the
 // part of it the game stood for the state (from the begin of the frame that took it),
 // how long the three game frames just before the request took (from the begin of the
-// first to the begin of the one after the third; 0 before the game has had as many), and
-// the longest time between two game frames' begins from the last before the request to
-// the first after the one that took it, the gaps whole once that frame has begun.
+// first to the begin of the one after the third; 0 before the game has had as many) and
+// the longest of them, and the longest time between two game frames' begins from the
+// last before the request to the first after the one that took it, the gaps whole once
+// that frame has begun.
 struct StateWait {
   uint64_t frames = 0;
   std::chrono::nanoseconds time{0};
   std::chrono::nanoseconds stand{0};
   std::chrono::nanoseconds pace{0};
+  std::chrono::nanoseconds longest_step{0};
   std::chrono::nanoseconds longest_gap{0};
   bool gaps_whole = true;
 };
