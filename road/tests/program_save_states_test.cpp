@@ -627,10 +627,12 @@ class ProgramSaveStates : public ::testing::Test {
   }
 
   // Saves the walking slot with the stick held: the player runs for a few of the game's
-  // steps before the slot is pressed, and the stick goes up once the state is captured,
-  // so that however long the menu takes the player runs no further than those steps.
+  // steps before the slot is pressed, and the stick goes up once the state is captured.
+  // The game steps on meanwhile (the frame that takes a save stands only for its copy),
+  // and the player runs on for as many steps as the click and the release take: the few
+  // before the press keep it short of the room's enemy.
   std::string save_walking() {
-    constexpr uint64_t kWalkSteps = 10;
+    constexpr uint64_t kWalkSteps = 3;
     if (std::string failure = open_submenu(kSaveStateY, "Save State..."); !failure.empty())
       return failure;
     const std::string key = key_of(*pad_input("Stick Right"));
