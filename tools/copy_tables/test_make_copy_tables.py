@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Tests of the copy-table generator on small texts of its own, in the forms its input
-uses; with COPY_TABLE_TEXTS naming the folder of the texts it reads, it also checks that
-they give the kept data files exactly."""
+"""Tests of the copy-table generator on small address lists of its own, in the forms its
+input uses; with COPY_TABLE_TEXTS naming the folder of the lists it reads, it also checks
+that they give the kept data files exactly."""
 
 import glob
 import os
@@ -1113,7 +1113,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                          ['COPY_ROW(681, 0x80240100)  // r_00', 'COPY_ROW(682, 0x80240110)  // r_01'])
         self.assertEqual(rows['room_update.inc'], ['COPY_ROW(681, 0x80240300, 0x80242000)  // r_00',
                                                    'COPY_ROW(682, 0x80240310, 0x80243000)  // r_01'])
-        # The block from the other description, the callees from their rows and sections.
+        # The `Block` record from the other block, the callees from their rows and sections.
         self.assertEqual(rows['room_init.inc'],
                          ['COPY_ROW(681, 0x80240200, 0x80249000, 0x80240100, 0x80240300)  // r_00',
                           'COPY_ROW(682, 0x80240210, 0x80248000, 0x80240110, 0x80240310)  // r_01'])
@@ -1173,7 +1173,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         self.assertEqual(rows, ['COPY_ROW(500, 0x80240900, 0x80240100)  // abc_01',
                                 'COPY_ROW(501, 0x80241900, 0x80241100)  // abc_02'])
         self.assertIn('COPY_ROW(501, 0x80241100)  // abc_02', files['step_fn.inc'])
-        # Values the text gives by room in a sentence of their own follow the row's callees.
+        # Values the block gives by room in a sentence of their own follow the row's callees.
         valued = dict(ROWED[1], room_values=r'(abc_\d+) at (' + gen.HEX + r')')
         text = ROWED_TEXT.replace('Two rooms carry them.', 'Two rooms carry them; tables: abc_01 at 0x80245000, '
                                                              'abc_02 at 0x80246000.')
@@ -1191,7 +1191,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                       files['RowRoot.inc'])
         with self.assertRaisesRegex(gen.Failure, 'no row of K2 in its table of named values'):
             run([text.replace('| K2 |', '| K3 |')], [ROWED[0], named])
-        # One value a room from a passage of another description.
+        # One value a room from a passage of another block.
         spanned = dict(ROWED[1], room_value_spans=[('Rooms', r'`test_fn` (abc[^.]*)\.')])
         text = ROWED_TEXT + '`test_fn` abc_01 0x8024B000, abc_02 0x8024C000.\n'
         files, _ = run([text], [ROWED[0], spanned])
@@ -1347,7 +1347,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, '0 copies of `sentence_step` for section 500 \\(called by Root_Intro\\)'):
             run([root + by_column + by_sentence.replace('serves `Root_Intro`', 'serves `Other`') + by_cell], families)
 
-# Two descriptions that tell a function of one name with two bodies: a unit of two
+# Two blocks that give a function of one name with two bodies: a unit of two
 # functions at fixed offsets from a base in three rooms, and one function of the same
 # name placed on its own. Only the second has a family.
 UNIT_TEXT = """# Unit 50.901: Shared unit
@@ -1422,9 +1422,9 @@ class Gaps(unittest.TestCase):
     def test_placements_are_counted_by_section_and_address_never_by_name(self):
         gaps, review = self.gaps([POINT_AHEAD])
         # Three instances at 307 0x80240000, 349 0x80240030, 349 0x80241780, each with its
-        # two functions at +0x000 and +0x034 (the +0x020 row is no function of the text's
+        # two functions at +0x000 and +0x034 (the +0x020 row is no function of the block's
         # own); `PostWord` at 310 0x80240400, its data word left out. The family of the
-        # same name in the other description holds none of them.
+        # same name in the other block holds none of them.
         unit = [(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
                 (349, 0x80241780), (349, 0x802417B4)]
         self.assertEqual(gaps['50.901'], (False, set(unit), unit))
