@@ -141,7 +141,7 @@ TEST_F(TrigonometryTest, HeadingsPointZeroTowardMinusZAndNinetyTowardPlusX) {
   EXPECT_EQ(ctx.f0.fl, 270.0f);
 }
 
-// The heading as its description builds it: the ratio of the smaller difference to
+// The heading as the game builds it: the ratio of the smaller difference to
 // the larger, 45 times it, the correction at the rounded double of that (halves away
 // from zero), and the quadrant; all in single precision.
 float heading_model(guest::Rdram rdram, float dx, float dz) {

@@ -290,7 +290,7 @@ TEST_F(FlyingPursueStep, FollowsTheModelOverDrawnStates) {
   });
 }
 
-// The edges the description singles out.
+// The edge cases of the game's pursuit.
 TEST_F(FlyingPursueStep, TheDescriptionsEdgeCases) {
   EXPECT_CHILD_OK([&] {
     stand_in_for_services();
