@@ -25,7 +25,7 @@ own rows contradict, a room two tables give two sections, or a value it cannot r
 lists give.
 
 The review ends with the gaps of the copied-function subsystems (CHECKED_SUBSYSTEMS):
-each block of theirs (a "description" in the review's lines) that no family is read
+each block of theirs that no family is read
 from, and each copy placement (section and guest address) its own tables and placement
 lists give that no family row holds, counted by place, never by a function's name. With --symbols FILE (the build's
 guest_symbols.tsv) a placement the build registers as code of its own is no gap. With
@@ -2566,7 +2566,7 @@ def read_root_columns(family, text, all_blocks, rooms, unresolved):
     for heading, behaviour in family['roots']:
         found = [t for h, t in all_blocks if title_of(h) == heading]
         if len(found) != 1:
-            raise Failure(f'{name}: {len(found)} descriptions headed "{heading}"')
+            raise Failure(f'{name}: {len(found)} blocks headed "{heading}"')
         table = next((t for t in markdown_tables(found[0]) if family['column'] in t[0] and 'Room' in t[0]), None)
         if table is None:
             raise Failure(f"{name}: no column \"{family['column']}\" in the table of \"{heading}\"")
@@ -2712,7 +2712,7 @@ def read_service_callees(family, text, all_blocks, rooms, unresolved):
         return []
     services = next((t for h, t in all_blocks if title_of(h) == family['services']), None)
     if services is None:
-        raise Failure(f"{name}: no description headed \"{family['services']}\"")
+        raise Failure(f"{name}: no block headed \"{family['services']}\"")
     values = []
     for callee in family['callees']:
         m = re.search(r'`' + re.escape(callee) + r'` \([^)]*guest (' + HEX + r')\)', services)
@@ -2799,7 +2799,7 @@ def read_room_columns(family, text, all_blocks, placed):
     tables = room_column_tables(text)
     also = [body for heading, body in all_blocks if title_of(heading) in family.get('also', [])]
     if len(also) != len(family.get('also', [])):
-        raise Failure(f"{name}: not every description of {family.get('also')} found")
+        raise Failure(f"{name}: not every block of {family.get('also')} found")
     value_tables = tables + [t for body in also for t in room_column_tables(body)]
     copies = None
     for table, columns in tables:
@@ -3316,8 +3316,8 @@ def gap_review(gaps):
                      ('' if is_gap((subsystem, number, title, has_family, placements, missing)) else
                       ' (each held by another family or registered as code of its own)'))
     for subsystem, (described, without, missing, unplaced) in sorted(totals.items()):
-        lines.append(f'gaps of subsystem {subsystem}: {without} of {described} descriptions without a family, '
-                     + (f'{unplaced} placed by no text, ' if unplaced else '') + f'{missing} placements in no family')
+        lines.append(f'gaps of subsystem {subsystem}: {without} of {described} blocks without a family, '
+                     + (f'{unplaced} placed by no list, ' if unplaced else '') + f'{missing} placements in no family')
     return lines
 
 
@@ -3342,7 +3342,7 @@ def generate(texts, registered=frozenset(), gaps=None):
         found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
                  ('number' not in family or heading.split(':')[0].split()[-1] == family['number'])]
         if len(found) != 1:
-            raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
+            raise Failure(f"{family['body']}: {len(found)} blocks headed \"{family['heading']}\"")
         text = found[0]
         told.add((family['heading'], family.get('number')))
         # Blocks a family reads beside its own ('also', its roots' and its counts').
@@ -3485,7 +3485,7 @@ def main(argv):
     parser.add_argument('--symbols', help="the build's guest symbol table (guest_symbols.tsv): placements it "
                         'registers as code of its own are no gaps')
     parser.add_argument('--complete', action='store_true',
-                        help='fail on a gap: a checked description without a family, or a placement no family holds')
+                        help='fail on a gap: a checked block without a family, or a placement no family holds')
     parser.add_argument('texts', nargs='+')
     args = parser.parse_args(argv)
     texts = []

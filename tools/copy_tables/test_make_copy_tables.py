@@ -709,7 +709,7 @@ class Generator(unittest.TestCase):
         files, _ = run(texts, [dict(family, number='2.5')])
         self.assertIn('COPY_ROW(400, 0x80240010)', files['NumberedFn.inc'])
         self.assertNotIn('COPY_ROW(300', files['NumberedFn.inc'])
-        with self.assertRaisesRegex(gen.Failure, '2 descriptions headed'):
+        with self.assertRaisesRegex(gen.Failure, '2 blocks headed'):
             run(texts, [family])
 
     def test_bracketed_values_follow_each_placement_and_a_counted_family_keeps_its_counts(self):
@@ -1121,7 +1121,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                 (text, [draw, dict(init, callees_by_section=[])], 'no row of its callee `room_update`'),
                 (text, [draw, init], 'its callee `room_update` is not a family read before it'),
                 (text.replace('# Unit 2.1: Shared records', '# Unit 2.1: Other records'), [draw, update, init],
-                 'not every description'),
+                 'not every block'),
                 (text.replace('| `room_init` |', '| `room_draw` |'), [draw], '2 rows of it in one table'),
                 (text.replace('0x80240110', '0x8024011G'), [draw], 'cannot read "0x8024011G"'),
                 (text.replace('two copies', 'many copies'), [draw], 'room_draw: no count of its copies'),
@@ -1236,7 +1236,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         self.assertIn('COPY_ROW(500, 0x80240900, 0x80240200, 0x80240100)  // abc_01', files['OneRoot.inc'])
         for broken, error in ((text.replace('`b_fn` (state 1', '`c_fn` (state 1'), 'no address of `b_fn`'),
                               (text.replace('at guest 0x80240900', 'at 0x80240900'), 'no address of its copy'),
-                              (text.replace('# Unit 5.1: Services', '# Unit 5.1: Other'), 'no description headed')):
+                              (text.replace('# Unit 5.1: Services', '# Unit 5.1: Other'), 'no block headed')):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([broken], [family])
 
@@ -1267,7 +1267,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                 run([broken], [changed])
 
     def test_a_missing_family_or_value_column_fails(self):
-        with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
+        with self.assertRaisesRegex(gen.Failure, 'blocks headed'):
             run([LIST_TEXT], [LISTED, TABLED])
         with self.assertRaisesRegex(gen.Failure, 'no table of copies'):
             run([TABLE_TEXT], [dict(TABLED, values=['Speed'])])
@@ -1445,8 +1445,8 @@ class Gaps(unittest.TestCase):
         self.assertIn('gap: 50.901 "Shared unit": no family; 7 of 7 placements in no family: 307 at 0x80240000, '
                       '307 at 0x80240034, 310 at 0x80240400, 349 at 0x80240030, 349 at 0x80240064, '
                       '349 at 0x80241780, 349 at 0x802417B4', review)
-        self.assertIn('gaps of subsystem 50: 1 of 1 descriptions without a family, 7 placements in no family', review)
-        self.assertIn('gaps of subsystem 56: 0 of 1 descriptions without a family, 16 placements in no family', review)
+        self.assertIn('gaps of subsystem 50: 1 of 1 blocks without a family, 7 placements in no family', review)
+        self.assertIn('gaps of subsystem 56: 0 of 1 blocks without a family, 16 placements in no family', review)
 
     def test_placements_the_build_registers_as_its_own_code_are_no_gaps(self):
         unit = {(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
@@ -1534,7 +1534,7 @@ class Gaps(unittest.TestCase):
             gen.FAMILIES = saved
         self.assertFalse(gen.is_gap(found[0]))
         self.assertIn(f'unplaced: 43.910 "Guard behaviour": {gen.PLACED_NOWHERE["Guard behaviour"]}', review)
-        self.assertIn('gaps of subsystem 43: 0 of 1 descriptions without a family, 1 placed by no text, '
+        self.assertIn('gaps of subsystem 43: 0 of 1 blocks without a family, 1 placed by no list, '
                       '0 placements in no family', review)
 
     def test_the_addresses_of_statics_told_in_a_table_of_statics_are_no_placements(self):
@@ -1589,7 +1589,7 @@ class Gaps(unittest.TestCase):
 
 
 class KeptData(unittest.TestCase):
-    @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of descriptions')
+    @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of address lists')
     def test_the_descriptions_give_the_kept_data_exactly(self):
         texts = sorted(glob.glob(os.path.join(os.environ['COPY_TABLE_TEXTS'], '*.md')))
         result = subprocess.run([sys.executable, os.path.join(HERE, 'make_copy_tables.py'), '--check', '--out',

@@ -336,7 +336,7 @@ def describe(facts, section):
         shown = [s for s in sources if s not in functions] + functions[:1]
         if len(functions) > 1:
             shown.append('%d more functions' % (len(functions) - 1))
-        text = ', '.join('the section\'s description' if s == 'section' else s for s in shown)
+        text = ', '.join('the section\'s record' if s == 'section' else s for s in shown)
         for entry in entries:
             if entry[1] == text:
                 entry[0].append(label)

@@ -164,7 +164,7 @@ float heading_model(guest::Rdram rdram, float dx, float dz) {
 
 // Random points against the model bit for bit, and against the host's arc tangent
 // within the correction table's accuracy.
-TEST_F(TrigonometryTest, RandomHeadingsMatchTheirDescriptionAndTheArcTangent) {
+TEST_F(TrigonometryTest, RandomHeadingsMatchTheModelAndTheArcTangent) {
   std::mt19937 random(123);
   std::uniform_real_distribution<float> coordinate(-500.0f, 500.0f);
   for (int i = 0; i < 20000; ++i) {
