@@ -1,17 +1,19 @@
 // Quitting the program built for the tests (TarvoloVeltSynthetic), started under Xvfb
 // with the road's cartridge: a window manager's close request ends the process within
-// the two seconds a quit promises, whatever pop-up or option window is open, on a loaded
-// machine and while the renderer compiles a shader; a close request or a quit signal
-// with a save-state slot's message box up ends it and the box's process within that
-// time, and leaves no process of it to the system to reap; a quit signal during a
-// state's write ends it once the write is done, and a quit right after a save state was
-// asked for ends it once the state is written or refused; a restart whose program file
-// is gone or cannot be run is refused in a box and the session goes on, and one that the
-// system refuses once the program has quit is shown in a box before the program ends,
-// with a failing status when the player answers it and with the quit's when quit
-// signals end it; Escape closes an open pop-up. Each step waits for the windows' frames (or the kernel's view of the
-// program's threads and processes, or the state's file) to show that the one before was
-// taken; the screenshots are kept in $VELT_SCREENSHOT_DIR when it is set.
+// the two seconds a quit promises, whatever pop-up or option window is open, on a
+// loaded machine and while the renderer compiles a shader; a close request or a quit
+// signal with a save-state slot's message box up ends it and the box's process within
+// that time, and leaves no process of it to the system to reap, also when a second
+// signal follows the first a moment later; a quit signal during a state's write ends it
+// once the write is done, and a quit right after a save state was asked for ends it
+// once the state is written or refused; a restart runs the program renamed over the
+// program's file, one whose program file is gone or cannot be run is refused in a box
+// and the session goes on, and one that the system refuses once the program has quit is
+// shown in a box before the program ends, with a failing status when the player answers
+// it and with the quit's when quit signals end it; Escape closes an open pop-up. Each
+// step waits for the windows' frames (or the kernel's view of the program's threads and
+// processes, or the state's file) to show that the one before was taken; the
+// screenshots are kept in $VELT_SCREENSHOT_DIR when it is set.
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -25,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -377,6 +380,10 @@ class ProgramQuitTest : public ::testing::Test {
   // ended; none when they did not, when one was left to be reaped, or when the program
   // ended with a status other than `expected`.
   std::optional<double> seconds_to_end_after(Clock::time_point asked, int expected = 0) {
+    return seconds_to_end_after(asked, std::vector<int>{expected});
+  }
+  // The same, the program ending with any of the statuses `expected`.
+  std::optional<double> seconds_to_end_after(Clock::time_point asked, const std::vector<int>& expected) {
     if (!child_->wait_for_end())
       return std::nullopt;
     if (!platform::testing::eventually([&] { return platform::testing::live_processes_in_group(group_).empty(); },
@@ -394,8 +401,9 @@ class ProgramQuitTest : public ::testing::Test {
       left = true;
     }
     const int status = child_->exit_status();
-    EXPECT_EQ(status, expected) << log();
-    return status == expected && !left ? std::optional<double>(seconds) : std::nullopt;
+    const bool expected_status = std::find(expected.begin(), expected.end(), status) != expected.end();
+    EXPECT_TRUE(expected_status) << "status " << status << ":\n" << log();
+    return expected_status && !left ? std::optional<double>(seconds) : std::nullopt;
   }
 
   fs::path shot(const std::string& name) const {
@@ -528,6 +536,38 @@ void rename_over(const fs::path& program, const std::function<void(const fs::pat
 void write_runnable(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
   fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Two quit signals a moment apart with a refused load's box up end the program, by the
+// quit (0) or, when the second comes while the runtime quits, by that signal at once
+// (128 + its number), within the quit's time, and with it the box's process, which the
+// program reaps: nothing of its group is left running or to be reaped. The second signal
+// comes at moments spread over the program's quit, a program run each: whether a moment
+// falls before the quit's work is done or after it, the program ends so. Once the end
+// at once left the box's process to the system to reap, one run in four.
+TEST_F(ProgramQuitTest, TwoQuitSignalsAMomentApartEndTheProgramAndTheBoxesProcess) {
+  // The second signal's delays after the first, a run each: where they fall in the quit
+  // differs from machine to machine, and the verdict does not.
+  constexpr int kDelaysMs[] = {0, 1, 2, 4, 8, 16, 32, 64};
+  for (const int delay : kDelaysMs) {
+    SCOPED_TRACE("the second signal " + std::to_string(delay) + " ms after the first");
+    fs::remove(program_file());
+    fs::remove(frames_.file());
+    ASSERT_NO_FATAL_FAILURE(start_program());
+    ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+    ASSERT_TRUE(choose_slot(kLoadStateY, "Load State...", 4)) << log();
+    ASSERT_FALSE(wait_for_box(1).empty()) << "no box with its process:\n" << log();
+    const Clock::time_point asked = Clock::now();
+    child_->send(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    child_->send(SIGTERM);
+    const std::optional<double> seconds = seconds_to_end_after(asked, {0, 128 + SIGTERM});
+    ASSERT_TRUE(seconds.has_value()) << "the program or its box did not end as it should:\n" << log();
+    // Where the second signal fell: in the quit (the end at once) or after its work.
+    std::printf("second signal %d ms after the first: ended with %d after %.2f s\n", delay, child_->exit_status(),
+                *seconds);
+    EXPECT_LE(*seconds, kQuitSeconds) << "the program and its box ended " << *seconds << " s after the first signal";
+  }
 }
 
 // What becomes of the program's file while the program runs.
