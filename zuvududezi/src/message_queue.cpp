@@ -31,13 +31,19 @@ uint32_t host_work = 0;
 bool turn_holder_waits = false;
 uint64_t caught_up_to = 0;
 
-// The clocks' messages kept back while a state is taken, and whether the end of host
+// The clocks' messages kept back while a state is taken, each with the clock that
+// posted it (clocks count from 1; 0 on every other thread), and whether the end of host
 // work wakes the turn holder settling for it (a record for no queue, which wakes a
 // waiter and delivers nothing).
-thread_local bool clock_thread = false;
+struct HeldMessage {
+  uint32_t clock;
+  QueuedMessage record;
+};
+std::atomic<uint32_t> clocks_marked{0};
+thread_local uint32_t clock_thread = 0;
 std::mutex clock_mutex;
 bool clocks_held = false;
-std::vector<QueuedMessage> held_messages;
+std::vector<HeldMessage> held_messages;
 std::atomic<bool> work_end_wakes{false};
 constexpr QueuedMessage kWakeOnly{0, 0, false};
 
@@ -183,14 +189,14 @@ bool guest_queue_full(uint8_t* rdram, uint32_t queue) {
 
 void post_host_message(uint32_t queue, uint32_t message, bool jam) {
   const QueuedMessage record{queue, message, jam};
-  if (!clock_thread) {
+  if (clock_thread == 0) {
     enqueue_posted(record);
     return;
   }
   // Posted under the lock, so that no clock's message is posted once the hold began.
   std::lock_guard lock(clock_mutex);
   if (clocks_held) {
-    held_messages.push_back(record);
+    held_messages.push_back({clock_thread, record});
     return;
   }
   enqueue_posted(record);
@@ -264,7 +270,7 @@ bool wait_guest_caught_up(uint64_t count, SteadyTime deadline) {
   return caught_up_changed.wait_until(lock, deadline, [&] { return caught_up_to >= count; });
 }
 
-void mark_clock_thread() { clock_thread = true; }
+void mark_clock_thread() { clock_thread = clocks_marked.fetch_add(1) + 1; }
 
 void hold_clock_messages() {
   std::lock_guard lock(clock_mutex);
@@ -276,17 +282,18 @@ void release_clock_messages(bool drop) {
   std::lock_guard lock(clock_mutex);
   clocks_held = false;
   work_end_wakes.store(false);
-  std::vector<QueuedMessage> posted;
-  for (const QueuedMessage& record : held_messages) {
-    const auto same = [&](const QueuedMessage& other) {
-      return other.queue == record.queue && other.message == record.message && other.jam == record.jam;
+  std::vector<HeldMessage> posted;
+  for (const HeldMessage& held : held_messages) {
+    const auto same = [&](const HeldMessage& other) {
+      return other.clock == held.clock && other.record.queue == held.record.queue &&
+             other.record.message == held.record.message && other.record.jam == held.record.jam;
     };
     if (!drop && std::none_of(posted.begin(), posted.end(), same))
-      posted.push_back(record);
+      posted.push_back(held);
   }
   held_messages.clear();
-  for (const QueuedMessage& record : posted)
-    enqueue_posted(record);
+  for (const HeldMessage& held : posted)
+    enqueue_posted(held.record);
 }
 
 bool settle_host_work(uint8_t* rdram, SteadyTime deadline) {

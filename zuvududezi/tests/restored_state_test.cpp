@@ -175,6 +175,41 @@ TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
   });
 }
 
+// The messages held back keep the clock that posted them: let go, a message one clock
+// posted several times comes once, where it first came, and two clocks' equal messages
+// come as two. Let go after a load, none comes.
+TEST(RestoredState, HeldClockMessagesMergeOnlyWithinTheClockThatPostedThem) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 8).address();
+    mark_game_thread();
+    const auto tick = [&](std::vector<uint32_t> messages) {
+      std::thread([&] {
+        mark_clock_thread();
+        for (const uint32_t message : messages)
+          post_host_message(q, message, false);
+      }).join();
+    };
+    const auto taken = [&] {
+      deliver_host_messages(rdram);
+      std::vector<uint32_t> messages;
+      while (guest_queue_receive(rdram, q, kReceived, 0) == 0)
+        messages.push_back(guest::load<uint32_t>(rdram, kReceived));
+      return messages;
+    };
+    hold_clock_messages();
+    tick({7, 7, 8});
+    tick({7, 9, 7});
+    EXPECT_EQ(taken(), std::vector<uint32_t>{}) << "held";
+    release_clock_messages(false);
+    EXPECT_EQ(taken(), (std::vector<uint32_t>{7, 8, 7, 9}));
+    hold_clock_messages();
+    tick({5});
+    release_clock_messages(true);
+    EXPECT_EQ(taken(), std::vector<uint32_t>{});
+  });
+}
+
 // A state is taken at a moment the host makes for it. A, the turn holder, settles while
 // host work is under way and D waits in the middle of its work for a tick of the clock
 // (a host thread like the VI Thread's, which ticks into queue 1, where C takes each tick

@@ -62,10 +62,11 @@ bool wait_guest_caught_up(uint64_t count, SteadyTime deadline);
 // ends host work the guest started. Each clock marks its thread once.
 void mark_clock_thread();
 // While the clocks are held (a save state is being taken), their messages are kept
-// back rather than posted. Released, each kept message is posted once in the order it
-// came (a clock that ticked several times meanwhile ticks once, as an interrupt that
-// stayed pending does), or, with `drop`, none is: after a load they are the abandoned
-// timeline's.
+// back rather than posted, each with the clock that posted it. Released, the kept
+// messages are posted in the order they came, a message a clock posted several times
+// meanwhile once (a clock that ticked several times ticks once, as an interrupt that
+// stayed pending does), never one clock's for another's; or, with `drop`, none is:
+// after a load they are the abandoned timeline's.
 void hold_clock_messages();
 void release_clock_messages(bool drop);
 // On the guest thread holding the turn, with the clocks held: delivers the host's
