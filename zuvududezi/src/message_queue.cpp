@@ -12,6 +12,7 @@
 #include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/scheduler.h"
 #include "zuvududezi/threads.h"
+#include "zuvududezi/timers.h"
 
 namespace zuvududezi {
 
@@ -273,28 +274,34 @@ bool wait_guest_caught_up(uint64_t count, SteadyTime deadline) {
 void mark_clock_thread() { clock_thread = clocks_marked.fetch_add(1) + 1; }
 
 void hold_clock_messages() {
+  // The timers first: a firing under way has posted its message once they are held.
+  hold_timers();
   std::lock_guard lock(clock_mutex);
   clocks_held = true;
   work_end_wakes.store(true);
 }
 
 void release_clock_messages(bool drop) {
-  std::lock_guard lock(clock_mutex);
-  clocks_held = false;
-  work_end_wakes.store(false);
-  std::vector<HeldMessage> posted;
-  for (const HeldMessage& held : held_messages) {
-    const auto same = [&](const HeldMessage& other) {
-      return other.clock == held.clock && other.record.queue == held.record.queue &&
-             other.record.message == held.record.message && other.record.jam == held.record.jam;
-    };
-    if (!drop && std::none_of(posted.begin(), posted.end(), same))
-      posted.push_back(held);
+  {
+    std::lock_guard lock(clock_mutex);
+    clocks_held = false;
+    work_end_wakes.store(false);
+    std::vector<HeldMessage> posted;
+    for (const HeldMessage& held : held_messages) {
+      const auto same = [&](const HeldMessage& other) {
+        return other.clock == held.clock && other.record.queue == held.record.queue &&
+               other.record.message == held.record.message && other.record.jam == held.record.jam;
+      };
+      if (!drop && std::none_of(posted.begin(), posted.end(), same))
+        posted.push_back(held);
+    }
+    held_messages.clear();
+    for (const HeldMessage& held : posted)
+      enqueue_posted(held.record);
   }
-  held_messages.clear();
-  for (const HeldMessage& held : posted)
-    enqueue_posted(held.record);
+  release_timers();
 }
+
 
 bool settle_host_work(uint8_t* rdram, SteadyTime deadline) {
   // A quit stops the renderer's work: the program's end does not wait for it.

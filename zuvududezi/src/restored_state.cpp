@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "host_records.h"
 #include "thread_context.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
@@ -12,6 +13,7 @@
 #include "zuvududezi/renderer_actions.h"
 #include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/scheduler.h"
+#include "zuvududezi/timers.h"
 #include "zuvududezi/video_interface.h"
 
 namespace zuvududezi {
@@ -126,9 +128,14 @@ std::string host_busy_reason() {
   return host_settled() ? std::string() : "the host has work or messages for the guest under way";
 }
 
-std::string restore_mismatch(uint8_t* rdram, const uint8_t* image) {
+std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records) {
   if (std::string busy = host_busy_reason(); !busy.empty())
     return busy;
+  std::vector<ArmedTimer> timers;
+  if (host_records != nullptr && !host_records->empty()) {
+    if (std::string malformed = decode_host_records(*host_records, timers); !malformed.empty())
+      return malformed;
+  }
   // The image is only read; the record views take the guest-memory base as writable.
   auto* saved_memory = const_cast<uint8_t*>(image);
   const std::vector<LiveThread> live = live_threads(rdram);
@@ -171,7 +178,7 @@ std::string restore_mismatch(uint8_t* rdram, const uint8_t* image) {
   return {};
 }
 
-void adopt_restored_threads(uint8_t* rdram) {
+void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_records) {
   std::vector<uint32_t> ready;
   for (const LiveThread& live : live_threads(rdram)) {
     const GuestThreadRecord record(rdram, live.thread);
@@ -179,8 +186,13 @@ void adopt_restored_threads(uint8_t* rdram) {
       ready.push_back(live.thread);
   }
   adopt_run_queue(rdram, ready);
+  std::vector<ArmedTimer> timers;
+  if (host_records != nullptr && !host_records->empty() && decode_host_records(*host_records, timers).empty())
+    replace_armed_timers(timers);
   vi_release_framebuffers();
   queue_renderer_action(RestoredStateAction{});
 }
+
+std::vector<uint8_t> host_records_for_state(uint8_t* /*rdram*/) { return encode_host_records(armed_timers()); }
 
 }  // namespace zuvududezi

@@ -23,11 +23,7 @@ namespace {
 using namespace zuvududezi::testing;
 using Log = std::vector<std::string>;
 
-// The part of guest memory a save state holds.
-constexpr size_t kImageSize = 0x4000000;
 constexpr uint32_t kReceived = 0x80130000;
-
-std::vector<uint8_t> image_of(const uint8_t* rdram) { return {rdram, rdram + kImageSize}; }
 
 // Thread B waits on queue A, then on queue B, then on A again, and so on. The state is
 // taken while it waits on A. While it waits on B its fiber cannot take a message of A,
@@ -60,7 +56,7 @@ TEST(RestoredState, AnImageRestoresOnlyWhileEveryThreadWaitsWhereItHasItWait) {
       waiting_elsewhere = restore_mismatch(r, image.data());
       guest_queue_send(r, queue_b, 2, kBlock);
       waiting_again = restore_mismatch(r, image.data());
-      std::memcpy(r, image.data(), kImageSize);
+      std::memcpy(r, image.data(), kStateImageSize);
       adopt_restored_threads(r);
       guest_queue_send(r, queue_a, 3, kBlock);
       finish(r, done);
@@ -119,7 +115,7 @@ TEST(RestoredState, TheRunQueueIsTheOneTheRestoredRecordsLink) {
       guest_thread_set_priority(r, c, 6);
       guest_thread_set_priority(r, c, 5);
       mismatch = restore_mismatch(r, image.data());
-      std::memcpy(r, image.data(), kImageSize);
+      std::memcpy(r, image.data(), kStateImageSize);
       adopt_restored_threads(r);
       log.add("A waits");
       guest_queue_receive(r, queue_record(0), 0, kBlock);

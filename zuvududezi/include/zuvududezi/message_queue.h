@@ -59,14 +59,16 @@ bool wait_guest_caught_up(uint64_t count, SteadyTime deadline);
 
 // The host's clocks, the VI Thread's retraces and the Timer Thread's expiries, are the
 // host threads that start messages for the guest on their own; every other host message
-// ends host work the guest started. Each clock marks its thread once.
+// ends host work the guest started. A clock that posts whenever it ticks (the VI
+// Thread) marks its thread once; the Timer Thread holds its timers itself.
 void mark_clock_thread();
-// While the clocks are held (a save state is being taken), their messages are kept
-// back rather than posted, each with the clock that posted it. Released, the kept
-// messages are posted in the order they came, a message a clock posted several times
-// meanwhile once (a clock that ticked several times ticks once, as an interrupt that
-// stayed pending does), never one clock's for another's; or, with `drop`, none is:
-// after a load they are the abandoned timeline's.
+// While the clocks are held (a save state is being taken), the timers fire nothing
+// (hold_timers) and the marked clocks' messages are kept back rather than posted, each
+// with the clock that posted it. Released, the kept messages are posted in the order
+// they came, a message a clock posted several times meanwhile once (a clock that ticked
+// several times ticks once, as an interrupt that stayed pending does), never one clock's
+// for another's; or, with `drop`, none is: after a load they are the abandoned
+// timeline's. Then the timers go on, those that fell due meanwhile first.
 void hold_clock_messages();
 void release_clock_messages(bool drop);
 // On the guest thread holding the turn, with the clocks held: delivers the host's

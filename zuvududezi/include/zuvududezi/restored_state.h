@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "zuvududezi/clock.h"
 
@@ -42,13 +43,21 @@ std::string host_busy_reason();
 // waits in the image where it waits now (in the run queue, in a queue's wait list, or
 // in none) as the same thread, and every thread the image has (those that live now,
 // the records linked from the lists they wait in, every record a thread was created at
-// in this run) lives now. Else the first thread or host work that differs. Called by
-// the thread holding the turn.
-std::string restore_mismatch(uint8_t* rdram, const uint8_t* image);
+// in this run) lives now. `host_records` is the state's block of the services' records
+// (host_records_for_state), null for a state that has none; a malformed one is named.
+// Else the first thread or host work that differs. Called by the thread holding the
+// turn.
+std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records = nullptr);
 
 // Once the image is in guest memory: the run queue is the one its records link, the
-// screen shows no buffer until the restored game swaps one in, and the renderer is told
-// (RestoredStateAction), behind the graphics tasks it has read.
-void adopt_restored_threads(uint8_t* rdram);
+// Timer Thread's timers are the state's (`host_records`; a state without them leaves
+// them as they are), the screen shows no buffer until the restored game swaps one in,
+// and the renderer is told (RestoredStateAction), behind the graphics tasks it has read.
+void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_records = nullptr);
+
+// What the services keep beside guest memory that a state carries, taken at rest with
+// the clocks held: the Timer Thread's armed timers, each with its countdown left (a
+// timer that fell due during the hold is due, 0).
+std::vector<uint8_t> host_records_for_state(uint8_t* rdram);
 
 }  // namespace zuvududezi
