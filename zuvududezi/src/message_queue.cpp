@@ -4,6 +4,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fatal.h"
@@ -48,6 +51,10 @@ std::vector<HeldMessage> held_messages;
 std::atomic<bool> work_end_wakes{false};
 constexpr QueuedMessage kWakeOnly{0, 0, false};
 
+// Every queue record a guest thread has stored a message in or taken one from in this
+// run, with the guest memory it lives in. Only the thread holding the turn touches it.
+std::set<std::pair<uint8_t*, uint32_t>> used_queues;
+
 void enqueue_posted(const QueuedMessage& record) {
   host_messages.enqueue(record);
   posted_count.fetch_add(1);
@@ -71,18 +78,15 @@ void set_waiting(bool waits) {
 MessageQueueRecord checked_queue(uint8_t* rdram, uint32_t queue) {
   if (queue == 0)
     ZUVU_FAIL("A message was sent to or received from the null message queue");
-  const MessageQueueRecord q(rdram, queue);
-  const int32_t capacity = q.capacity();
-  const int32_t valid = q.valid();
-  const int32_t first = q.first();
-  if (capacity <= 0)
-    ZUVU_FAIL("Message queue at 0x%08X has capacity %d", queue, capacity);
-  if (valid < 0 || valid > capacity) {
-    ZUVU_FAIL("Message queue at 0x%08X holds %d messages but has capacity %d", queue, valid, capacity);
-  }
-  if (first < 0 || first >= capacity) {
-    ZUVU_FAIL("Message queue at 0x%08X has first index %d outside its capacity %d", queue, first, capacity);
-  }
+  if (const std::string fault = queue_ring_fault(rdram, queue); !fault.empty())
+    ZUVU_FAIL("Message queue at 0x%08X %s", queue, fault.c_str());
+  return MessageQueueRecord(rdram, queue);
+}
+
+// A queue a guest thread stores a message in or takes one from.
+MessageQueueRecord used_queue(uint8_t* rdram, uint32_t queue) {
+  const MessageQueueRecord q = checked_queue(rdram, queue);
+  used_queues.insert({rdram, queue});
   return q;
 }
 
@@ -107,7 +111,7 @@ void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
 }
 
 bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool jam, bool block) {
-  MessageQueueRecord q = checked_queue(rdram, queue);
+  MessageQueueRecord q = used_queue(rdram, queue);
   while (q.valid() >= q.capacity()) {
     if (!block)
       return false;
@@ -160,7 +164,7 @@ int32_t guest_queue_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_
 
 int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_t flag) {
   deliver_host_messages(rdram);
-  MessageQueueRecord q = checked_queue(rdram, queue);
+  MessageQueueRecord q = used_queue(rdram, queue);
   while (q.valid() == 0) {
     if (flag != kBlock) {
       preempt_check(rdram);
@@ -177,6 +181,29 @@ int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_
     make_ready(rdram, wait_list_pop(rdram, senders_list(queue)));
   preempt_check(rdram);
   return 0;
+}
+
+std::string queue_ring_fault(uint8_t* rdram, uint32_t queue) {
+  const MessageQueueRecord q(rdram, queue);
+  const int32_t capacity = q.capacity();
+  const int32_t valid = q.valid();
+  const int32_t first = q.first();
+  if (capacity <= 0)
+    return "has capacity " + std::to_string(capacity);
+  if (valid < 0 || valid > capacity)
+    return "holds " + std::to_string(valid) + " messages but has capacity " + std::to_string(capacity);
+  if (first < 0 || first >= capacity)
+    return "has first index " + std::to_string(first) + " outside its capacity " + std::to_string(capacity);
+  return {};
+}
+
+std::vector<uint32_t> used_queue_records(uint8_t* rdram) {
+  std::vector<uint32_t> queues;
+  for (const auto& [memory, queue] : used_queues) {
+    if (memory == rdram)
+      queues.push_back(queue);
+  }
+  return queues;
 }
 
 int32_t guest_queue_count(uint8_t* rdram, uint32_t queue) { return checked_queue(rdram, queue).valid(); }
@@ -301,7 +328,6 @@ void release_clock_messages(bool drop) {
   }
   release_timers();
 }
-
 
 bool settle_host_work(uint8_t* rdram, SteadyTime deadline) {
   // A quit stops the renderer's work: the program's end does not wait for it.

@@ -210,8 +210,9 @@ TEST(TimersAndStates, ATimerFallingDueAsTheClocksAreHeldIsPostedOrStaysArmed) {
   });
 }
 
-// The services' records a state carries, edited: each fault is named, and the state as
-// taken still loads.
+// The services' records a state carries, edited: each fault is named, with the image
+// left as it is, and the state as taken still loads. A timer's queue is checked as the
+// image has it: the timer sends to it once the state is loaded.
 TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
   EXPECT_CHILD_OK([] {
     Scenario s;
@@ -222,6 +223,7 @@ TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
       std::function<void(std::vector<uint32_t>& words, uint8_t* image)> edit;
       std::string expected;
     };
+    const uint32_t stranger = thread_record(5);
     const Case cases[] = {
         {"as taken", [](std::vector<uint32_t>&, uint8_t*) {}, ""},
         {"cut short", [](std::vector<uint32_t>& w, uint8_t*) { w.pop_back(); },
@@ -242,6 +244,20 @@ TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
            w.insert(w.end(), w.begin() + 2, w.begin() + 5);
          },
          "the state lists timer record 0x80140000 twice"},
+        {"a timer's queue outside the image",
+         [&](std::vector<uint32_t>&, uint8_t* image) { GuestTimerRecord(image, timer).queue() = 0x90000000; },
+         "the timer at 0x80140000 sends to 0x90000000, outside the state's memory"},
+        {"a timer's queue that can be none",
+         [](std::vector<uint32_t>&, uint8_t* image) { MessageQueueRecord(image, queue_record(0)).capacity() = 0; },
+         "the timer at 0x80140000 sends to 0x80110000, a queue that has capacity 0"},
+        {"a thread no one runs waiting on a timer's queue used in no other way",
+         [&](std::vector<uint32_t>&, uint8_t* image) {
+           GuestTimerRecord(image, timer).queue() = queue_record(2);
+           MessageQueueRecord(image, queue_record(2)).capacity() = 1;
+           MessageQueueRecord(image, queue_record(2)).receivers() = stranger;
+           GuestThreadRecord(image, stranger).context() = 9;
+         },
+         "thread record 0x80100140 in the list at 0x80110040 is no thread that runs here"},
     };
     std::vector<std::string> named;
     std::vector<ArmedTimer> adopted;

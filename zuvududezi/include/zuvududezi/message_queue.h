@@ -4,6 +4,8 @@
 // deliver. A host thread without a guest thread never blocks on a guest queue.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "zuvududezi/clock.h"
 
@@ -22,6 +24,13 @@ int32_t guest_queue_send(uint8_t* rdram, uint32_t queue, uint32_t message, int32
 int32_t guest_queue_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag);
 // 0, or -1 when the queue is empty and the caller does not block. `out` = 0 discards.
 int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_t flag);
+
+// Why the queue record's fields describe no ring that can exist (its capacity, its
+// count or its first index out of range); empty when they describe one.
+std::string queue_ring_fault(uint8_t* rdram, uint32_t queue);
+// Every queue record a guest thread has stored a message in or taken one from in this
+// run, in no particular order. On the thread holding the turn.
+std::vector<uint32_t> used_queue_records(uint8_t* rdram);
 
 int32_t guest_queue_count(uint8_t* rdram, uint32_t queue);
 bool guest_queue_empty(uint8_t* rdram, uint32_t queue);
@@ -74,8 +83,8 @@ void release_clock_messages(bool drop);
 // On the guest thread holding the turn, with the clocks held: delivers the host's
 // messages and lets every thread they make ready that outranks the caller run, until
 // no host work is under way and every message posted is delivered (true), or `deadline`
-// passes or the program quits (false: a quit ends the host's work without its messages). Only the host's work under way can end in a message meanwhile, so the
-// guest comes to rest once that work has ended.
+// passes or the program quits (false: a quit ends the host's work without its messages). Only the host's work under way
+// can end in a message meanwhile, so the guest comes to rest once that work has ended.
 bool settle_host_work(uint8_t* rdram, SteadyTime deadline);
 
 }  // namespace zuvududezi

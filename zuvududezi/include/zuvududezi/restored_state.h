@@ -39,14 +39,15 @@ void resume_after_state(bool restored);
 std::string host_busy_reason();
 
 // Empty when `image`, a copy of guest memory in its layout, can be copied over
-// `rdram` now: the host holds nothing for the guest, every guest thread that lives now
+// `rdram` now: the host holds nothing for the guest; every guest thread that lives now
 // waits in the image where it waits now (in the run queue, in a queue's wait list, or
-// in none) as the same thread, and every thread the image has (those that live now,
-// the records linked from the lists they wait in, every record a thread was created at
-// in this run) lives now. `host_records` is the state's block of the services' records
-// (host_records_for_state), null for a state that has none; a malformed one is named.
-// Else the first thread or host work that differs. Called by the thread holding the
-// turn.
+// in none) as the same thread; every thread record the image has as a thread of this
+// run (those that live now, every record a thread was created at in this run) lives
+// now; and every wait list and the run queue the image links ends and holds only
+// threads that live now (see restore_checks.h). `host_records` is the state's block of
+// the services' records (host_records_for_state), null for a state that has none; a
+// malformed one is named. Else the first thread, list, record or host work that
+// differs. Called by the thread holding the turn.
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records = nullptr);
 
 // Once the image is in guest memory: the run queue is the one its records link, the
