@@ -12,6 +12,7 @@
 #include "fatal.h"
 #include "wait_queue.h"
 #include "zuvududezi/os_records.h"
+#include "zuvududezi/restored_state.h"
 #include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/scheduler.h"
 #include "zuvududezi/threads.h"
@@ -110,6 +111,19 @@ void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
   give_up_turn(rdram);
 }
 
+// Makes the first thread waiting in a queue's list ready, if any waits. A list a loaded
+// state filled may begin with records that have no fiber waiting here (see
+// drop_restored_stranger): they are dropped, and the message stays for a thread that
+// runs.
+void wake_first_waiter(uint8_t* rdram, uint32_t list) {
+  while (!wait_list_is_empty(rdram, list)) {
+    if (!drop_restored_stranger(rdram, list)) {
+      make_ready(rdram, wait_list_pop(rdram, list));
+      return;
+    }
+  }
+}
+
 bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool jam, bool block) {
   MessageQueueRecord q = used_queue(rdram, queue);
   while (q.valid() >= q.capacity()) {
@@ -128,8 +142,7 @@ bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool 
   }
   q.message_slot(slot) = message;
   q.valid() += 1;
-  if (!wait_list_is_empty(rdram, receivers_list(queue)))
-    make_ready(rdram, wait_list_pop(rdram, receivers_list(queue)));
+  wake_first_waiter(rdram, receivers_list(queue));
   return true;
 }
 
@@ -177,8 +190,7 @@ int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_
     guest::store<uint32_t>(rdram, out, q.message_slot(q.first()));
   q.valid() -= 1;
   q.first() = ring_slot(q.first(), 1, q.capacity());
-  if (!wait_list_is_empty(rdram, senders_list(queue)))
-    make_ready(rdram, wait_list_pop(rdram, senders_list(queue)));
+  wake_first_waiter(rdram, senders_list(queue));
   preempt_check(rdram);
   return 0;
 }

@@ -1,11 +1,14 @@
 #include "zuvududezi/restored_state.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "host_records.h"
 #include "restore_checks.h"
+#include "state_image.h"
 #include "thread_context.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
@@ -19,6 +22,9 @@
 namespace zuvududezi {
 
 namespace {
+
+// Set by the first load: from then on a wait list may hold records of the saved run.
+std::atomic<bool> state_restored{false};
 
 // Where each live guest thread waits, in the order the threads were made.
 struct ThreadPlace {
@@ -92,6 +98,7 @@ std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::ve
 }
 
 void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_records) {
+  state_restored.store(true);
   std::vector<uint32_t> ready;
   for (const LiveThread& live : live_threads(rdram)) {
     const GuestThreadRecord record(rdram, live.thread);
@@ -107,5 +114,27 @@ void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_rec
 }
 
 std::vector<uint8_t> host_records_for_state(uint8_t* /*rdram*/) { return encode_host_records(armed_timers()); }
+
+bool drop_restored_stranger(uint8_t* rdram, uint32_t list) {
+  if (!state_restored.load())
+    return false;
+  const uint32_t first = wait_list_peek(rdram, list);
+  const bool readable = in_image(first, GuestThreadRecord::kSize) && first % kRecordAlignment == 0;
+  const bool waits_here =
+      readable && GuestThreadRecord(rdram, first).started() != 0 && GuestThreadRecord(rdram, first).queue() == list;
+  if (waits_here && thread_runs_here(rdram, first))
+    return false;
+  std::fprintf(stderr,
+               "[WARN] Thread record 0x%08X in the list at 0x%08X, from a loaded state, %s: it is dropped from the "
+               "list.\n",
+               first, list, waits_here ? "is no thread that runs here" : "does not wait there");
+  if (waits_here) {
+    wait_list_pop(rdram, list);
+  } else {
+    // Its link is no link of this list: no thread that runs here waits behind it.
+    guest::store<uint32_t>(rdram, list, 0);
+  }
+  return true;
+}
 
 }  // namespace zuvududezi

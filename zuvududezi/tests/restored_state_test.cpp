@@ -305,6 +305,90 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
   });
 }
 
+// A record the load's check cannot take for a waiter (one of the saved run in a queue
+// this run never used, or a live thread linked in a list it does not wait in) has no
+// fiber to wake there: the message that would wake it stays in its queue, the record
+// is dropped from the list with a warning, and the threads that run go on.
+TEST(RestoredState, AWaiterTheLoadCouldNotSeeIsDroppedWhenAMessageComes) {
+  const platform::testing::ChildResult result = platform::testing::run_in_child([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t b = thread_record(1), stranger = thread_record(5);
+    std::string mismatch = "not checked";
+    uint32_t kept_in_3 = 0, kept_in_1 = 0;
+    const uint32_t waits = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
+        log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
+      }
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 4);
+      make_queue(r, 1, 4);
+      guest_thread_create(r, b, 2, waits, 0, stack_top(1), 20);
+      guest_thread_start(r, b);
+      guest_queue_send(r, queue_record(1), 1, 0);
+      guest_queue_receive(r, queue_record(1), 0, 0);
+      std::vector<uint8_t> image = image_of(r);
+      const MessageQueueRecord unknown = make_queue(image.data(), 3, 4);
+      unknown.receivers() = stranger;
+      const GuestThreadRecord record(image.data(), stranger);
+      record.queue() = queue_record(3);
+      record.started() = 1;
+      record.context() = 9;
+      guest::store<uint32_t>(image.data(), queue_record(1), b);
+      mismatch = restore_mismatch(r, image.data());
+      std::memcpy(r, image.data(), kStateImageSize);
+      adopt_restored_threads(r);
+      guest_queue_send(r, queue_record(3), 11, 0);
+      guest_queue_receive(r, queue_record(3), kReceived, 0);
+      kept_in_3 = guest::load<uint32_t>(r, kReceived);
+      guest_queue_send(r, queue_record(1), 12, 0);
+      guest_queue_receive(r, queue_record(1), kReceived, 0);
+      kept_in_1 = guest::load<uint32_t>(r, kReceived);
+      guest_queue_send(r, queue_record(0), 13, kBlock);
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    s.expect_log(Log{"B took 13"});
+    EXPECT_EQ(mismatch, "") << "the check takes neither for a waiter";
+    EXPECT_EQ(kept_in_3, 11u);
+    EXPECT_EQ(kept_in_1, 12u);
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.err.find("[WARN] Thread record 0x80100140 in the list at 0x80110060, from a loaded state, is no "
+                            "thread that runs here: it is dropped from the list."),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("[WARN] Thread record 0x80100040 in the list at 0x80110020, from a loaded state, does "
+                            "not wait there: it is dropped from the list."),
+            std::string::npos)
+      << result.err;
+}
+
+// In a run that loaded no state, a waiter that is no thread is the services' own fault:
+// the program ends naming it.
+TEST(RestoredState, AWaiterThatIsNoThreadEndsARunThatLoadedNoState) {
+  expect_fatal(
+      [] {
+        Scenario s;
+        const uint32_t stranger = thread_record(5);
+        const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+          make_queue(r, 3, 4).receivers() = stranger;
+          const GuestThreadRecord record(r, stranger);
+          record.next() = 0;
+          record.priority() = 30;
+          record.queue() = queue_record(3);
+          record.started() = 1;
+          record.context() = 9;
+          guest_queue_send(r, queue_record(3), 11, 0);
+        });
+        boot_first_thread(s.rdram, a_entry);
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+      },
+      "Thread record 0x80100140 holds 0x0000000000000009, which is no guest thread's host context");
+}
+
 // The messages held back keep the clock that posted them: let go, a message one clock
 // posted several times comes once, where it first came, and two clocks' equal messages
 // come as two. Let go after a load, none comes.

@@ -61,4 +61,13 @@ void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_rec
 // timer that fell due during the hold is due, 0).
 std::vector<uint8_t> host_records_for_state(uint8_t* rdram);
 
+// For a wait list a message is to wake the first thread of: once a state was loaded,
+// its first record may be one of the saved run that no thread runs here, or one that
+// waits in another list (in a queue whose list restore_mismatch could not take for
+// one). Such a record has no fiber to wake here: it is dropped from the list with a
+// warning (with what follows it, where its link is another list's), and the answer is
+// true. Before any load such a record is a fault of the services, and the answer is
+// false.
+bool drop_restored_stranger(uint8_t* rdram, uint32_t list);
+
 }  // namespace zuvududezi
