@@ -185,13 +185,18 @@ void TimerScheduler::apply(const TimerAction& action) {
 
 void TimerScheduler::fire(uint32_t timer, uint64_t now) {
   erase(timer);
+  // The record is done with before the message goes: the guest may arm the timer again
+  // as soon as it has the message.
   const GuestTimerRecord t(rdram_, timer);
-  if (t.queue() != 0)
-    guest_queue_send(rdram_, t.queue(), t.message(), 0);
-  if (t.interval() != 0) {
-    t.set_expiry(now + t.interval());
-    insert(timer, t.expiry());
+  const uint32_t queue = t.queue();
+  const uint32_t message = t.message();
+  const uint64_t interval = t.interval();
+  if (interval != 0) {
+    t.set_expiry(now + interval);
+    insert(timer, now + interval);
   }
+  if (queue != 0)
+    guest_queue_send(rdram_, queue, message, 0);
 }
 
 void TimerScheduler::step(Source& source) {
