@@ -121,6 +121,8 @@ void release_timers() {
   {
     std::lock_guard lock(timer_mutex);
     timers_held = false;
+    if (!timer_scheduler)
+      return;
   }
   queue_timer_action(WakeTimerAction{});
 }
