@@ -55,6 +55,7 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
          return zuvududezi::settle_for_state(rdram, std::chrono::steady_clock::now() + zuvududezi::kLongestSettle);
        },
        .resume = zuvududezi::resume_after_state,
+       .host_records = zuvududezi::host_records_for_state,
        .load_blocker = zuvududezi::restore_mismatch,
        .adopt = zuvududezi::adopt_restored_threads,
        .load_refused = show_refused_load});
