@@ -384,12 +384,25 @@ function(velt_guest_library name)
     target_link_libraries(${name} PUBLIC guest_common velt_guest_options ${ARG_LIBS})
   endif()
   # Guest code is many small files over the same toolkit headers: compiled a batch of
-  # files at a time, each batch reads those headers once.
+  # files at a time, each batch reads those headers once. A batch of guest code starts with
+  # the marks of every guest function of its subsystem (unit/<subsystem>.h), so that no
+  # file of the batch names the host form of a function another file of it defines, where
+  # the object check cannot tell the two files apart.
   if(VELT_GUEST_UNITY_BATCH GREATER 0)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${VELT_GUEST_UNITY_BATCH})
+    if(in_guest EQUAL 0)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"unit/${subsystem}.h\"")
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY VELT_GUEST_LIBRARIES ${name})
+  # Its objects for the object check (velt_add_guest_object_check): guest code's are held
+  # to the rule, the runtime's natives only register guest functions.
+  if(in_guest EQUAL 0)
+    set_property(GLOBAL APPEND PROPERTY VELT_GUEST_OBJECT_ROWS "guest,${subsystem},${name}")
+  else()
+    set_property(GLOBAL APPEND PROPERTY VELT_GUEST_OBJECT_ROWS "runtime,${subsystem},${name}")
+  endif()
   # The subsystems it calls upward, for the include check (tools/include_check).
   set(callees "")
   foreach(other IN LISTS ARG_GUEST_CALLS)
@@ -445,7 +458,8 @@ endfunction()
 
 # A guest library's functions register themselves by static declaration, so a
 # program that links one plainly silently loses every object file nobody calls by
-# name. Fails the configure for every program that does, naming the library.
+# name. Fails the configure for every program that does, naming the library. Then adds
+# the object check, which every program that links guest code waits for.
 function(velt_check_guest_linking)
   get_property(guest_libraries GLOBAL PROPERTY VELT_GUEST_LIBRARIES)
   if(NOT guest_libraries)
@@ -453,12 +467,14 @@ function(velt_check_guest_linking)
   endif()
   velt_targets_below(targets ${PROJECT_SOURCE_DIR})
   set(problems "")
+  set(guest_programs "")
   foreach(program IN LISTS targets)
     get_target_property(type ${program} TYPE)
     if(NOT type STREQUAL "EXECUTABLE")
       continue()
     endif()
     # The program's own links, then what its libraries pass on.
+    set(links_guest_code OFF)
     set(visited "")
     set(pending ${program})
     while(pending)
@@ -483,17 +499,78 @@ function(velt_check_guest_linking)
       endif()
       velt_split_link_items("${items}" whole plain)
       list(APPEND pending ${whole} ${plain})
+      foreach(dependency IN LISTS whole)
+        if(dependency IN_LIST guest_libraries)
+          set(links_guest_code ON)
+        endif()
+      endforeach()
       foreach(dependency IN LISTS plain)
         if(dependency IN_LIST guest_libraries)
           list(APPEND problems "${program} links the guest library ${dependency} plainly${via}")
         endif()
       endforeach()
     endwhile()
+    if(links_guest_code)
+      list(APPEND guest_programs ${program})
+    endif()
   endforeach()
+  velt_add_guest_object_check("${guest_programs}")
   if(problems)
     list(REMOVE_DUPLICATES problems)
     string(JOIN "\n  " text ${problems})
     message(FATAL_ERROR "Guest libraries must be linked whole, with "
       "\"$<LINK_LIBRARY:WHOLE_ARCHIVE,...>\" or velt_link_guest_code:\n  ${text}")
   endif()
+endfunction()
+
+# The object check (tools/guest_objects): once every guest library's objects are compiled,
+# it fails the build where an object of guest code reaches a guest function's host form
+# other than through the lookup (a call, an address, a symbol bound to it, whatever the
+# source spelled), naming the file and the function. Each library's objects are read as
+# they are compiled (scan_guest_objects.py, which reads again only the objects compiled
+# again), then the records of them all are checked together; each program that links
+# guest code (`programs`) links only once they have passed.
+function(velt_add_guest_object_check programs)
+  get_property(rows GLOBAL PROPERTY VELT_GUEST_OBJECT_ROWS)
+  if(NOT rows)
+    return()
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(dir ${CMAKE_BINARY_DIR}/guest_objects)
+  set(tool ${PROJECT_SOURCE_DIR}/tools/guest_objects)
+  set(reading ${tool}/scan_guest_objects.py ${tool}/summary.py ${tool}/elf.py ${tool}/preprocessed.py ${tool}/units.py)
+  set(scans "")
+  foreach(row IN LISTS rows)
+    string(REPLACE "," ";" row "${row}")
+    list(GET row 0 role)
+    list(GET row 1 owner)
+    list(GET row 2 library)
+    file(GENERATE OUTPUT ${dir}/${library}.objects CONTENT "$<JOIN:$<TARGET_OBJECTS:${library}>,\n>\n")
+    add_custom_command(
+      OUTPUT ${dir}/${library}.json
+      COMMAND ${Python3_EXECUTABLE} ${tool}/scan_guest_objects.py --role ${role} --owner ${owner}
+              --objects ${dir}/${library}.objects --commands ${CMAKE_BINARY_DIR}/compile_commands.json
+              --root ${PROJECT_SOURCE_DIR} --out ${dir}/${library}.json
+      DEPENDS $<TARGET_OBJECTS:${library}> ${dir}/${library}.objects ${reading}
+              ${PROJECT_SOURCE_DIR}/tools/guest_calls/rules.py ${PROJECT_SOURCE_DIR}/tools/guest_calls/reading.py
+      COMMENT "Reading the objects of ${library} for the object check"
+      VERBATIM)
+    list(APPEND scans ${dir}/${library}.json)
+  endforeach()
+  string(REPLACE ";" "\n" scan_lines "${scans}")
+  file(CONFIGURE OUTPUT ${dir}/scans.txt CONTENT "${scan_lines}\n" @ONLY)
+  add_custom_command(
+    OUTPUT ${dir}/guest_objects.stamp
+    COMMAND ${Python3_EXECUTABLE} ${tool}/check_guest_objects.py --scans ${dir}/scans.txt
+            --host-forms ${VELT_GUEST_CALLS_DIR}/guest_host_forms.tsv --root ${PROJECT_SOURCE_DIR}
+            --commands ${CMAKE_BINARY_DIR}/compile_commands.json --stamp ${dir}/guest_objects.stamp
+    DEPENDS ${scans} ${dir}/scans.txt ${VELT_GUEST_CALLS_DIR}/guest_host_forms.tsv ${reading}
+            ${tool}/check_guest_objects.py ${PROJECT_SOURCE_DIR}/tools/guest_calls/rules.py
+            ${PROJECT_SOURCE_DIR}/tools/guest_calls/reading.py
+    COMMENT "Checking that guest code reaches guest functions only through the lookup"
+    VERBATIM)
+  add_custom_target(velt_guest_object_check ALL DEPENDS ${dir}/guest_objects.stamp)
+  foreach(program IN LISTS programs)
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${dir}/guest_objects.stamp)
+  endforeach()
 endfunction()

@@ -188,6 +188,12 @@ zuvududezi::GraphicsHandle init_gfx_system() {
     SDL_SetHint(hint.name, hint.value);
   if (!platform::init_video_subsystem() || SDL_Init(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0)
     fail_with_sdl_error();
+  // Without a display SDL settles for a driver that draws nowhere, where the renderer
+  // could open no window and would blame the graphics drivers.
+  if (!platform::display_available()) {
+    show_error_box(no_display_message("its window") + " Start it from a desktop session.");
+    platform::fatal_exit(1);
+  }
   install_x_connection_loss_handler();
   SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
   ensure_controller_open();

@@ -56,6 +56,10 @@ bool box_after_quit(const std::string& text) {
 
 }  // namespace
 
+std::string no_display_message(const std::string& window) {
+  return "Tarvolo Velt cannot show " + window + " because no display is available.";
+}
+
 int show_error_box(const char* text) { return show_box(platform::BoxKind::Error, text); }
 
 void show_info_box(const char* text) { show_box(platform::BoxKind::Information, text); }

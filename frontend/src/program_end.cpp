@@ -21,6 +21,7 @@ void end_program() {
   if (restart_requested() && !quit_signal_pending())
     failed = finish_restart() || failed;
   platform::end_message_boxes();
+  ignore_quit_signals();
   // Guest threads that cannot be joined may still touch guest memory.
   platform::fatal_exit(failed ? 1 : 0);
 }

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "platform/dialogs.h"
+
 namespace frontend {
 namespace {
 
@@ -19,18 +21,28 @@ void on_quit_signal(int signal) {
   int none = 0;
   if (pumped.load() && (pending.compare_exchange_strong(none, signal) || ending.load()))
     return;
+  // The boxes' processes end with the process and are reaped here: none is left to the
+  // system to reap.
+  platform::end_message_boxes_at_once();
   _exit(128 + signal);
+}
+
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Takes the quit signals to `handler`; one quit signal's handling is not cut into by another's.
+void take_quit_signals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kQuitSignals)
+    sigaddset(&action.sa_mask, signal);
+  for (const int signal : kQuitSignals)
+    sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
 
-void install_quit_signals() {
-  struct sigaction action {};
-  action.sa_handler = on_quit_signal;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-    sigaction(signal, &action, nullptr);
-}
+void install_quit_signals() { take_quit_signals(on_quit_signal); }
 
 void set_quit_signals_pumped(bool value) { pumped.store(value); }
 
@@ -39,5 +51,7 @@ bool quit_signals_pumped() { return pumped.load(); }
 bool quit_signal_pending() { return pending.load() != 0; }
 
 void set_quit_signals_ending() { ending.store(true); }
+
+void ignore_quit_signals() { take_quit_signals(SIG_IGN); }
 
 }  // namespace frontend

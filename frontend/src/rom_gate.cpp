@@ -39,9 +39,9 @@ constexpr const char* kPrompt =
     "Tarvolo Velt needs your legally dumped Tarvolo (U) ROM to finish local setup.\n\n"
     "Choose the ROM in the next window. It will be validated and installed into this copy of Tarvolo Velt.";
 constexpr const char* kCancelMessage = "Tarvolo Velt cannot start until a legally dumped Tarvolo (U) ROM is installed.";
-constexpr const char* kNoDisplayMessage =
-    "Tarvolo Velt cannot show its ROM selection window because no display is available. Start it once "
-    "with the path of your legally dumped Tarvolo (U) ROM as its first argument, or from a desktop session.";
+constexpr const char* kNoDisplayAdvice =
+    " Start it once with the path of your legally dumped Tarvolo (U) ROM as its first argument, or from a desktop "
+    "session.";
 constexpr const char* kDialogTitle = "Select your legally dumped Tarvolo (U) ROM";
 
 bool registers_no_digest(const std::string& game_id) {
@@ -111,7 +111,7 @@ bool ensure_rom_installed(int argc, char** argv, const std::string& game_id, con
   for (;;) {
     const platform::OpenFileResult chosen = ui.choose_file();
     if (chosen.status == platform::OpenFileStatus::NoDisplay) {
-      ui.error_box(kNoDisplayMessage);
+      ui.error_box(no_display_message("its ROM selection window") + kNoDisplayAdvice);
       return false;
     }
     if (chosen.status != platform::OpenFileStatus::Chosen) {

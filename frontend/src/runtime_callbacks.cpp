@@ -51,6 +51,7 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
   // they agree with it; a restored one's run queue follows its records.
   recomp::set_state_services({.settle = [](uint8_t* rdram) { return zuvududezi::settle_for_state(rdram).why; },
                               .resume = zuvududezi::resume_after_state,
+                              .host_records = zuvududezi::host_records_for_state,
                               .load_blocker = zuvududezi::restore_mismatch,
                               .adopt = zuvududezi::adopt_restored_threads,
                               .load_refused = show_refused_load});

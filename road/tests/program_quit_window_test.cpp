@@ -3,16 +3,18 @@
 // the two seconds a quit promises, whatever pop-up or option window is open, on a loaded
 // machine and while the renderer compiles a shader; a close request or a quit signal
 // with a save-state slot's message box up ends it and the box's process within that
-// time, and leaves no process of it to the system to reap; a quit signal during a
-// state's write ends it once the write is done, a quit right after a save state was
-// asked for ends it once the state is written or refused, and one right after a load
-// state was asked for within the quit's time; a restart whose program file
-// is gone or cannot be run is refused in a box and the session goes on, and one that the
-// system refuses once the program has quit is shown in a box before the program ends,
-// with a failing status when the player answers it and with the quit's when quit
-// signals end it; Escape closes an open pop-up. Each step waits for the windows' frames (or the kernel's view of the
-// program's threads and processes, or the state's file) to show that the one before was
-// taken; the screenshots are kept in $VELT_SCREENSHOT_DIR when it is set.
+// time, and leaves no process of it to the system to reap, also when a second signal
+// follows the first a moment later; a quit signal during a state's write ends it once
+// the write is done, a quit right after a save state was asked for ends it once the
+// state is written or refused, and one right after a load state was asked for within
+// the quit's time; a restart runs the program renamed over the program's file, one whose
+// program file is gone or cannot be run is refused in a box and the session goes on, and
+// one that the system refuses once the program has quit is shown in a box before the
+// program ends, with a failing status when the player answers it and with the quit's
+// when quit signals end it; Escape closes an open pop-up. Each step waits for the
+// windows' frames (or the kernel's view of the program's threads and processes, or the
+// state's file) to show that the one before was taken; the screenshots are kept in
+// $VELT_SCREENSHOT_DIR when it is set.
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -26,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +37,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -377,6 +381,10 @@ class ProgramQuitTest : public ::testing::Test {
   // ended; none when they did not, when one was left to be reaped, or when the program
   // ended with a status other than `expected`.
   std::optional<double> seconds_to_end_after(Clock::time_point asked, int expected = 0) {
+    return seconds_to_end_after(asked, std::vector<int>{expected});
+  }
+  // The same, the program ending with any of the statuses `expected`.
+  std::optional<double> seconds_to_end_after(Clock::time_point asked, const std::vector<int>& expected) {
     if (!child_->wait_for_end())
       return std::nullopt;
     if (!platform::testing::eventually([&] { return platform::testing::live_processes_in_group(group_).empty(); },
@@ -394,8 +402,9 @@ class ProgramQuitTest : public ::testing::Test {
       left = true;
     }
     const int status = child_->exit_status();
-    EXPECT_EQ(status, expected) << log();
-    return status == expected && !left ? std::optional<double>(seconds) : std::nullopt;
+    const bool expected_status = std::find(expected.begin(), expected.end(), status) != expected.end();
+    EXPECT_TRUE(expected_status) << "status " << status << ":\n" << log();
+    return expected_status && !left ? std::optional<double>(seconds) : std::nullopt;
   }
 
   fs::path shot(const std::string& name) const {
@@ -516,57 +525,154 @@ INSTANTIATE_TEST_SUITE_P(
                "Could not load state slot 4: Could not read that save-state slot.", Quit::CloseRequest}),
     [](const ::testing::TestParamInfo<BoxRow>& param) { return std::string(param.param.name); });
 
-// What stands in the way of a restart, made while the program runs.
-struct RefusedRestartRow {
+// A file renamed over `program`, as an update or a rebuild puts a new program file in
+// place: it is written beside it under another name first.
+void rename_over(const fs::path& program, const std::function<void(const fs::path&)>& write) {
+  const fs::path written = program.string() + ".new";
+  write(written);
+  fs::rename(written, program);
+}
+
+// A file of `bytes` that its owner may run.
+void write_runnable(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+  fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Two quit signals a moment apart with a refused load's box up end the program, by the
+// quit (0) or, when the second comes while the runtime quits, by that signal at once
+// (128 + its number), within the quit's time, and with it the box's process, which the
+// program reaps: nothing of its group is left running or to be reaped. The second signal
+// comes at moments spread over the program's quit, a program run each: whether a moment
+// falls before the quit's work is done or after it, the program ends so. Once the end
+// at once left the box's process to the system to reap, one run in four.
+TEST_F(ProgramQuitTest, TwoQuitSignalsAMomentApartEndTheProgramAndTheBoxesProcess) {
+  // The second signal's delays after the first, a run each: where they fall in the quit
+  // differs from machine to machine, and the verdict does not.
+  constexpr int kDelaysMs[] = {0, 1, 2, 4, 8, 16, 32, 64};
+  for (const int delay : kDelaysMs) {
+    SCOPED_TRACE("the second signal " + std::to_string(delay) + " ms after the first");
+    fs::remove(program_file());
+    fs::remove(frames_.file());
+    ASSERT_NO_FATAL_FAILURE(start_program());
+    ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+    ASSERT_TRUE(choose_slot(kLoadStateY, "Load State...", 4)) << log();
+    ASSERT_FALSE(wait_for_box(1).empty()) << "no box with its process:\n" << log();
+    const Clock::time_point asked = Clock::now();
+    child_->send(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    child_->send(SIGTERM);
+    const std::optional<double> seconds = seconds_to_end_after(asked, {0, 128 + SIGTERM});
+    ASSERT_TRUE(seconds.has_value()) << "the program or its box did not end as it should:\n" << log();
+    // Where the second signal fell: in the quit (the end at once) or after its work.
+    std::printf("second signal %d ms after the first: ended with %d after %.2f s\n", delay, child_->exit_status(),
+                *seconds);
+    EXPECT_LE(*seconds, kQuitSeconds) << "the program and its box ended " << *seconds << " s after the first signal";
+  }
+}
+
+// What becomes of the program's file while the program runs.
+struct RestartRow {
   const char* name;
-  bool own_program_file;                      // the change needs a program file of the test's own
-  void (*obstruct)(const fs::path& program);  // makes it
-  const char* reason;                         // what the box says after the program file's path
+  bool own_program_file;                    // the change needs a program file of the test's own
+  void (*change)(const fs::path& program);  // makes it
+  // What the box says after the program file's path ('@' stands for the program's
+  // folder); none when the restart runs what stands at the path then.
+  const char* reason;
 };
-void PrintTo(const RefusedRestartRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const RestartRow& row, std::ostream* os) { *os << row.name; }
 
-class RefusedRestartTest : public ProgramQuitTest, public ::testing::WithParamInterface<RefusedRestartRow> {};
+class RestartTest : public ProgramQuitTest, public ::testing::WithParamInterface<RestartRow> {};
 
-// Restart Game with the program's file gone (moved or deleted while the program ran) or
-// no longer one it may run: the program says so in a box on its window and the session
-// goes on, in the same window, its game taking its steps once the box is answered, until
-// a close request quits it as ever. Once the program quit first and showed its box after
-// the game had ended, then ended with a failing status.
-TEST_P(RefusedRestartTest, ARestartThatCannotRunIsRefusedAndTheSessionGoesOn) {
-  const RefusedRestartRow& row = GetParam();
+// Restart Game once the program's file changed while the program ran. With a new program
+// renamed over it (an update), the restart runs that program from the same path, in the
+// same process, which counts its steps from the first again in a window of its own. With
+// the file gone (moved or deleted), or with what stands at its path not one the program
+// may run or the system would run (a folder, a script whose interpreter is missing, bytes
+// that are no program), the program says why in a box on its window, with the path, and
+// the session goes on, in the same window, its game taking its steps once the box is
+// answered. Either way a close request then quits it as ever. Once the program quit
+// first and showed its box after the game had ended, then ended with a failing status;
+// and once it took its path from its program file's link after the file was replaced,
+// which then names no file ("<path> (deleted)"): every replacement was refused with that
+// path and no such file, even a good program.
+TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSessionGoesOn) {
+  const RestartRow& row = GetParam();
   own_program_file_ = row.own_program_file;
   ASSERT_NO_FATAL_FAILURE(start_program());
   ASSERT_NO_FATAL_FAILURE(show_menu_bar());
-  row.obstruct(program_file());
+  row.change(program_file());
+  const uint64_t before = steps();
   ASSERT_TRUE(choose_restart()) << "no Restart Game:\n" << log();
-  const std::string box = wait_for_box(1);
-  ASSERT_FALSE(box.empty()) << "no box with its process:\n" << log();
-  shot("box");
-  EXPECT_NE(log().find("Tarvolo Velt could not restart itself.\n" + program_file().string() + row.reason + "\n"),
-            std::string::npos)
-      << log();
-  answer_box(box);
-  ASSERT_TRUE(frames_.wait_boxes_answered(1)) << log();
-  const uint64_t answered_at = steps();
-  EXPECT_TRUE(frontend::testing::eventually([&] { return steps() >= answered_at + 10 || child_->ended(); }));
-  ASSERT_FALSE(child_->ended()) << "the session ended:\n" << log();
-  EXPECT_EQ(session::find_window("Tarvolo Velt").id, game_.id) << "the program started again";
+  if (row.reason == nullptr) {
+    ASSERT_TRUE(frontend::testing::eventually([&] {
+      const uint64_t now = steps();
+      return (now > 0 && now < before) || child_->ended();
+    })) << log();
+    ASSERT_FALSE(child_->ended()) << "the program did not start again:\n" << log();
+    std::error_code error;
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(child_->pid()) + "/exe", error), program_file())
+        << "the restart ran another file";
+    game_ = session::wait_for_window("Tarvolo Velt");
+    ASSERT_FALSE(game_.id.empty()) << "no window of the restarted program:\n" << log();
+    EXPECT_EQ(log().find("could not restart"), std::string::npos) << log();
+  } else {
+    const std::string box = wait_for_box(1);
+    ASSERT_FALSE(box.empty()) << "no box with its process:\n" << log();
+    shot("box");
+    std::string reason = row.reason;
+    if (const size_t at = reason.find('@'); at != std::string::npos)
+      reason.replace(at, 1, folder_.path().string());
+    EXPECT_NE(log().find("Tarvolo Velt could not restart itself.\n" + program_file().string() + reason + "\n"),
+              std::string::npos)
+        << log();
+    answer_box(box);
+    ASSERT_TRUE(frames_.wait_boxes_answered(1)) << log();
+    const uint64_t answered_at = steps();
+    EXPECT_TRUE(frontend::testing::eventually([&] { return steps() >= answered_at + 10 || child_->ended(); }));
+    ASSERT_FALSE(child_->ended()) << "the session ended:\n" << log();
+    EXPECT_EQ(session::find_window("Tarvolo Velt").id, game_.id) << "the program started again";
+  }
   const std::optional<double> seconds = seconds_to_end_after_close_request();
   ASSERT_TRUE(seconds.has_value()) << "the program did not end after the close request:\n" << log();
   EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the close request";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ProgramWindow, RefusedRestartTest,
-    ::testing::Values(RefusedRestartRow{"ProgramFileGone", false, [](const fs::path& p) { fs::remove(p); },
-                                        " (deleted): No such file or directory"},
-                      RefusedRestartRow{"ProgramFileNotRunnable", true,
-                                        [](const fs::path& p) {
-                                          fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write |
-                                                                 fs::perms::group_read | fs::perms::others_read);
-                                        },
-                                        ": Permission denied"}),
-    [](const ::testing::TestParamInfo<RefusedRestartRow>& param) { return std::string(param.param.name); });
+const RestartRow kRestartRows[] = {
+    {"ProgramFileGone", false, [](const fs::path& p) { fs::remove(p); }, ": No such file or directory"},
+    {"ProgramFileNotRunnable", true,
+     [](const fs::path& p) {
+       fs::permissions(p,
+                       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+     },
+     ": Permission denied"},
+    {"NewProgramRenamedOver", false,
+     [](const fs::path& p) { rename_over(p, [](const fs::path& f) { fs::copy_file(VELT_SYNTHETIC_PROGRAM, f); }); },
+     nullptr},
+    {"FolderInItsPlace", false,
+     [](const fs::path& p) {
+       fs::create_directory(p.string() + ".new");
+       fs::remove(p);
+       fs::rename(p.string() + ".new", p);
+     },
+     ": not a file"},
+    {"ScriptWithoutItsInterpreterRenamedOver", false,
+     [](const fs::path& p) {
+       rename_over(p, [&](const fs::path& f) {
+         write_runnable(f, "#!" + (p.parent_path() / "missing_interpreter").string() + "\nexit 0\n");
+       });
+     },
+     ": its interpreter @/missing_interpreter: No such file or directory"},
+    {"GarbageRenamedOver", false,
+     [](const fs::path& p) {
+       rename_over(p, [](const fs::path& f) { write_runnable(f, std::string("\x13\x37garbage\0\xff\xfe", 12)); });
+     },
+     ": Exec format error"},
+};
+INSTANTIATE_TEST_SUITE_P(ProgramWindow, RestartTest, ::testing::ValuesIn(kRestartRows),
+                         [](const ::testing::TestParamInfo<RestartRow>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // How the box of a restart the system refused after the quit is ended, and the status the
 // program then ends with.

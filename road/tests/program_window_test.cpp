@@ -2,7 +2,8 @@
 // (Xvfb), started with the road's cartridge: it creates its renderer and runs on into
 // the game's boot, says why it cannot start without a sound device, starts past FIFOs
 // left at its writes' temporary names, and reports each start-up file or folder of the
-// wrong kind and goes on.
+// wrong kind and goes on; with its ROM installed and no display, it says that no display
+// is available.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "frontend/texture_pack.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "synthetic_program.h"
@@ -166,6 +168,34 @@ TEST(ProgramWindow, FifosAtTheTemporaryNamesOfItsStartUpWritesHoldNothingUp) {
   EXPECT_EQ(read(database), frontend::kPackDatabaseText);
   child.send(SIGTERM);
   EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read(log);
+}
+
+// With its ROM installed in its user folder and no display, the program says once, on
+// standard error, that no display is available, and ends with status 1. Once it took the
+// missing display for a graphics API that failed and said twice that Auto could not be
+// initialized and that the GPU drivers should be brought up to date.
+TEST(ProgramWindow, WithItsRomInstalledAndNoDisplayTheProgramSaysNoDisplayIsAvailable) {
+  platform::testing::TempFolder folder;
+  const fs::path program = folder.path() / "TarvoloVelt";
+  const fs::path cartridge = place_synthetic_program(program);
+  fs::create_directories(folder.path() / "user");
+  fs::copy_file(cartridge, folder.path() / "user" / "qv.orv.us.z64");
+  const fs::path data = folder.path() / "data";
+  const platform::testing::ChildResult result = platform::testing::run_in_child([&] {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(99);
+  });
+  EXPECT_EQ(result.exit_code, 1) << result.err;
+  const std::string said = "no display is available";
+  const size_t first = result.err.find(said);
+  EXPECT_NE(first, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(said, first + 1), std::string::npos) << "said more than once:\n" << result.err;
+  for (const char* wrong : {"Unable to initialize", "GPU drivers", "ROM selection window"})
+    EXPECT_EQ(result.err.find(wrong), std::string::npos) << wrong << " in:\n" << result.err;
 }
 
 // Every file and folder the program reads at start-up, each in turn made the other

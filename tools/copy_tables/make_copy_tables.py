@@ -5,8 +5,8 @@ The game repeats one function body in many room and battle overlays: a family of
 copies, each at its section and guest address, differing in a few values of its own,
 and counted ("112 copies in 110 overlays", "60 copies"). The placements are kept in
 guest/common/data/copies/, one data file per family. This script reads them from the
-Markdown texts given on the command line, where an entry under a heading tells a family
-once, with a table or lists of its copies and sentences that count them; it collects the
+address lists given on the command line, where the block under a family's heading gives
+it once, with a table or lists of its copies and sentences that count them; it collects the
 copies of every family it knows (FAMILIES below) and writes the family's file:
 
     COPY_ROW(section, guest address[, values...])       one per copy
@@ -14,18 +14,18 @@ copies of every family it knows (FAMILIES below) and writes the family's file:
                                                         words of its own ("32 copies")
     COPY_SIZE(bytes)                                    the guest code of each copy
 
-    python3 tools/copy_tables/make_copy_tables.py --out guest/common/data/copies TEXT...
-    python3 tools/copy_tables/make_copy_tables.py --out guest/common/data/copies --check TEXT...
+    python3 tools/copy_tables/make_copy_tables.py --out guest/common/data/copies LIST...
+    python3 tools/copy_tables/make_copy_tables.py --out guest/common/data/copies --check LIST...
 
 It prints a review: per family the copies and the counts found, the statements that
 count something other than the rows (with the reason), and the rooms that a table
 names without a section and no table that pairs a room with its section resolves
 (room_sections). It fails on a family it cannot find, a copy placed twice, a count its
 own rows contradict, a room two tables give two sections, or a value it cannot read. With --check it writes nothing and fails when a kept file differs from what the
-text gives.
+lists give.
 
 The review ends with the gaps of the copied-function subsystems (CHECKED_SUBSYSTEMS):
-each entry of theirs (a "description" in the review's lines) that no family is read
+each block of theirs that no family is read
 from, and each copy placement (section and guest address) its own tables and placement
 lists give that no family row holds, counted by place, never by a function's name. With --symbols FILE (the build's
 guest_symbols.tsv) a placement the build registers as code of its own is no gap. With
@@ -43,7 +43,7 @@ import textwrap
 HEX = r'0x[0-9A-Fa-f]+'
 
 # The families this table knows: the body's name (the owner's name for the function),
-# the heading of the entry that tells it in the input, how its copies are listed, and the
+# the heading of the block that gives it in the lists, how its copies are listed, and the
 # columns of its table that are per-copy values (in the order of the body's record).
 FAMILIES = [
     {'body': 'ScrollTexPanOffsetsEveryStep', 'heading': 'Texture-pan scrolling without intervals',
@@ -172,8 +172,8 @@ FAMILIES = [
       for name in ('room_init_sprite_set_1', 'room_init_sprite_set_2', 'room_init_sprite_set_3')],
     {'body': 'UseRoomMessageImageTable', 'heading': 'Message image set-up', 'reader': 'placements',
      'values': ['image table'], 'section_values': r'section (\d+) at (' + HEX + r')'},
-    # Placements whose room data no text gives: stand-ins (guest/stand_in.h) under the
-    # function's own name in the text, one row a placement; a placement whose data comes to
+    # Placements whose room data no list gives: stand-ins (guest/stand_in.h) under the
+    # function's own name in its block, one row a placement; a placement whose data comes to
     # be known moves its row into the family of the function itself.
     *[{'body': f'{name}_stand_in', 'name': name, 'heading': 'Room load callbacks', 'reader': 'placements',
        'values': [], 'stand_in': reason}
@@ -398,7 +398,7 @@ FAMILIES = [
           ('ranged_ai_recover_start', []),
           ('ranged_ai_watch_projectile', [])))],
     # Three variants of one source, one table of their copies with a column naming each
-    # row's function; the six overlays that the text counts hold the three together.
+    # row's function; the six overlays that the block counts hold the three together.
     *[{'body': name, 'heading': 'Item-slot count query', 'reader': 'table', 'values': [], 'row_of': 'function',
        'uncounted': 'only the six overlays of the three variants together are counted, never the copies of one'}
       for name in ('GetUsedItemSlots', 'GetFreeItemSlots', 'GetFreeItemSlotsToLocal1')],
@@ -499,7 +499,7 @@ FAMILIES = [
      'values': []},
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
-    # The same restart beside the player, whose rooms' counter words no text places: the
+    # The same restart beside the player, whose rooms' counter words no list places: the
     # program counts its calls for each load of the room's section, so its rows hold no value.
     {'body': 'RestartPartnerFollowAtOffset', 'heading': 'Player, partner and NPC movement functions',
      'reader': 'placements', 'values': []},
@@ -1090,7 +1090,7 @@ BEHAVIOUR_FAMILIES = [
             lambda m: [('kSectionsHolding', 2, 0, 0)])]}
       for name in ('ZizozoradAI_Restart', 'ZizozoradAI_ResetAppearance')],
     # The ground spell caster's vanish, relocation and reappearance: a row a function, a
-    # column a room; the vanish table's and the appear scales' addresses by room in the text.
+    # column a room; the vanish table's and the appear scales' addresses by room in the block.
     *[{'body': name, 'heading': heading, 'reader': 'function_rows', 'values': [],
        'rooms_without_section': KPA_08, **({'room_values': room_values} if room_values else {}), 'own_counts': [
            # A column a room: one copy in each.
@@ -1124,7 +1124,7 @@ BEHAVIOUR_FAMILIES = [
                           ('flying_zizozorad_ai_relocate_start', []),
                           ('flying_zizozorad_ai_relocate_step', ['R4', 'R5']))],
     # The hovering spell caster's hover and casting states; three of them ask the room's copy
-    # of the cast test, whose address the text gives beside them.
+    # of the cast test, whose address the block gives beside them.
     *[{'body': name, 'heading': 'Flying spell-caster hover and casting states', 'reader': 'function_rows',
        'values': [], 'room_value_spans': spans, 'own_counts': TWO_CASTER_ROOMS}
       for name, spans in (('flying_zizozorad_ai_hover_step', [CAN_CAST]),
@@ -1132,7 +1132,7 @@ BEHAVIOUR_FAMILIES = [
                           ('flying_zizozorad_ai_cast_release', [CAN_CAST]),
                           ('flying_zizozorad_ai_cast_recover', []),
                           ('flying_zizozorad_ai_cooldown_step', []))],
-    # The shared spell-caster handlers: the casters' description tells their copies by
+    # The shared spell-caster handlers: the casters' block gives their copies by
     # another name, shape by shape (the timer and the state each sets).
     {'body': 'spell_caster_watch_start', 'heading': 'Services of Room NPC behaviours 4', 'reader': 'shape_passages',
      'values': ['timer', 'next state'], 'line': r'^- `zizozorad_ai_cast_begin`:.*$',
@@ -1144,21 +1144,21 @@ BEHAVIOUR_FAMILIES = [
      'uncounted': 'the only count, of the five rooms that carry it, takes in three whose copies lie at addresses '
                   'not known'},
     # The flying caster's cast test: a stand-in, since its room limits are doubles of the
-    # room's data at addresses no text gives.
+    # room's data at addresses no list gives.
     {'body': 'zizozorad_ai_can_cast_stand_in', 'name': 'zizozorad_ai_can_cast', 'heading': CAN_CAST[0],
      'reader': 'room_line', 'line': CAN_CAST[1], 'values': [],
      'stand_in': "the room's angle and elevation limits are doubles of its own data at addresses not known",
      'uncounted': 'its two copies are known one by one, without a total'},
     # The ground spell caster's watch, release and recovery: a row a function, a column a
     # room. The room's copy of the cast test that the watch and the release ask is placed by
-    # no text: their bodies ask its stand-in (guest/stand_in.h), so their rows hold no value.
+    # no list: their bodies ask its stand-in (guest/stand_in.h), so their rows hold no value.
     *[{'body': name, 'heading': 'Zizozorad spell casting', 'reader': 'function_rows', 'values': [],
        'rooms_without_section': KPA_08, 'own_counts': [
            # A column a room: one copy in each.
            (r'Copies \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]}
       for name in ('zizozorad_ai_cast_watch', 'zizozorad_ai_cast_release', 'zizozorad_ai_cast_recover')],
     # The ground spell caster's root, a column a room, with its own room's handlers' copies.
-    # The room's cast begin and cast countdown are placed by no text: the root runs their
+    # The room's cast begin and cast countdown are placed by no list: the root runs their
     # bodies with the ground casters' values itself.
     {'body': 'ZizozoradAI_Main', 'heading': 'Zizozorad AI root and script functions', 'reader': 'function_rows',
      'values': [], 'rooms_without_section': KPA_08, 'caller': 'ZizozoradAI_Main',
@@ -1169,7 +1169,7 @@ BEHAVIOUR_FAMILIES = [
          # A column a room: one copy in each.
          (r'Copies of the root and the two script functions \(same code in every room',
           lambda m: [('kSectionsHolding', 2, 0, 0)])]},
-    # Its root: the shared caster functions' addresses by room from the text, then its own
+    # Its root: the shared caster functions' addresses by room from its block, then its own
     # handlers' copies in its section.
     {'body': 'FlyingZizozoradAI_Main', 'heading': 'Flying spell-caster behaviour root', 'reader': 'function_rows',
      'values': [], 'room_value_spans': [
@@ -1220,8 +1220,8 @@ BEHAVIOUR_FAMILIES = [
 FAMILIES += BEHAVIOUR_FAMILIES
 
 # The patrol behaviour's handlers: a table of copies each, one copy in each of its rooms
-# and two in the room that has two patrol roots; where one description tells two
-# handlers, the table after the handler's own caption. The count stands in the text
+# and two in the room that has two patrol roots; where one block gives two
+# handlers, the table after the handler's own caption. The count stands in the block
 # that introduces the behaviour.
 PATROL_ROOMS = [(r'(\d+) room overlays each carry their own copy of the root and its handlers \((\d+) copies of each; '
                  r'\w+ carries two\)',
@@ -1287,7 +1287,7 @@ FAMILIES += PATROL_ROOT_FAMILIES
 
 # The ending-credits rooms' routines: tables with a column per room ('| Routine | end_00
 # (section 681) | end_01 (section 682) |'), a routine's copies in its row, its values and
-# callees in the rows that name them (in its own description or those of 'also'), a
+# callees in the rows that name them (in its own block or those of 'also'), a
 # callee told elsewhere as the callee family's copy in the same section.
 CREDITS_ROOMS = ('end_00', 'end_01')
 ONCE_IN_EACH_CREDITS_ROOM = [(r'every routine stands once in each credits room',
@@ -1578,7 +1578,7 @@ FAMILIES += [
           ('GetOffsetPointNearNpc0', 'GetOffsetPointNearNpc0', ['radius R'], {'radius R': 'single'}, {}))],
 ]
 
-# Counts the descriptions write as words.
+# Counts the lists write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
          'fifty': 50, 'eighteen': 18}
@@ -1594,7 +1594,7 @@ def count_word(text):
     return sum(WORDS[part] for part in parts)
 
 # Sentences that count a family's copies, and the counts they state. Each reader gives
-# (kind, first, last, count) tuples; `ranges` holds the section ranges the text names.
+# (kind, first, last, count) tuples; `ranges` holds the section ranges the lists name.
 COUNT_READERS = [
     (r'exists in (\d+) copies in (\d+) overlays',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2]))]),
@@ -1677,7 +1677,7 @@ OTHER_COUNTS = [
      'of each), so 109 counts copies, not overlays'),
 ]
 
-# Where the text names the sections of the overlay families (a fallback when it does not).
+# Where the lists name the sections of the overlay families (a fallback when they do not).
 RANGE_READERS = [
     ('room', r'Room overlays are sections (\d+) to (\d+)'),
     ('battle', r'battle areas are sections (\d+) to (\d+)'),
@@ -1690,7 +1690,7 @@ class Failure(Exception):
 
 
 def blocks(texts):
-    """The headed blocks of the descriptions: (heading, body text), in order."""
+    """The headed blocks of the lists: (heading, body text), in order."""
     out = []
     for text in texts:
         heading, lines = None, []
@@ -1712,7 +1712,7 @@ def title_of(heading):
 
 
 def markdown_tables(text):
-    """Every Markdown table of a text: a list of rows (lists of cell texts), header first."""
+    """Every table of a list's text: a list of rows (lists of cell texts), header first."""
     tables, current = [], []
     for line in text.splitlines() + ['']:
         stripped = line.strip()
@@ -1903,7 +1903,7 @@ def room_section_pairs(table):
 
 
 def room_sections(all_blocks):
-    """Room name -> section, from every table of every description that pairs them
+    """Room name -> section, from every table of every block that pairs them
     (room_section_pairs). Two tables that give one room two sections fail."""
     rooms, where = {}, {}
     for heading, text in all_blocks:
@@ -1920,7 +1920,7 @@ def read_table(family, text, rooms, unresolved):
     """Copies from the family's table of copies: one row each."""
     whole = text
     if 'table_after' in family:
-        # One description tells several functions, a caption before each one's table.
+        # One block gives several functions, a caption before each one's table.
         if family['table_after'] not in text:
             raise Failure(f"{family['body']}: no \"{family['table_after']}\" before its table")
         text = text[text.index(family['table_after']):]
@@ -1994,11 +1994,11 @@ def values_by_section(family, text):
 
 
 def copies_with_section_values(family, text, copies):
-    """The copies with the values the text gives per section after their own: read with the
+    """The copies with the values the block gives per section after their own: read with the
     family's 'section_values' pattern (section, value...) or from its 'section_rows' of a
     table with a column per section."""
     if 'shared_values' in family:
-        # Values the text gives once for every copy (the copies read their data at the same
+        # Values the block gives once for every copy (the copies read their data at the same
         # addresses): one pattern of one address each, in the record's order.
         shared = []
         for label, pattern in family['shared_values']:
@@ -2430,7 +2430,7 @@ def section_columns(family, text, what):
 
 def read_placements(family, text):
     """Copies of one function from its row of a table with a placements column, or from
-    the line that names it and says 'Placed in sections ...'. Values the text gives per
+    the line that names it and says 'Placed in sections ...'. Values the block gives per
     section are read with the family's 'section_values' pattern (section, value)."""
     name = family.get('name', family['body'])
     what = family['body']
@@ -2489,7 +2489,7 @@ def read_placements(family, text):
     values = {}
     if 'section_values' in family:
         for m in re.finditer(family['section_values'], text):
-            # Most texts name the section first; some give the value and then 'in section N'.
+            # Most blocks name the section first; some give the value and then 'in section N'.
             groups = list(m.groups())
             if family.get('value_first'):
                 groups = groups[-1:] + groups[:-1]
@@ -2497,7 +2497,7 @@ def read_placements(family, text):
                 values[int(section)] = [int(v, 16) for v in groups[1:]]
     if 'section_rows' in family:
         values.update(section_columns(family, text, what))
-    # Values the text gives per copy, where one section holds copies that differ: the
+    # Values the block gives per copy, where one section holds copies that differ: the
     # family's 'copy_values' pattern reads (section, address, value...).
     by_copy = {}
     for m in re.finditer(family.get('copy_values', r'(?!)'), text):
@@ -2566,7 +2566,7 @@ def read_root_columns(family, text, all_blocks, rooms, unresolved):
     for heading, behaviour in family['roots']:
         found = [t for h, t in all_blocks if title_of(h) == heading]
         if len(found) != 1:
-            raise Failure(f'{name}: {len(found)} descriptions headed "{heading}"')
+            raise Failure(f'{name}: {len(found)} blocks headed "{heading}"')
         table = next((t for t in markdown_tables(found[0]) if family['column'] in t[0] and 'Room' in t[0]), None)
         if table is None:
             raise Failure(f"{name}: no column \"{family['column']}\" in the table of \"{heading}\"")
@@ -2628,8 +2628,8 @@ def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
                         raise Failure(f'{name}: no row of {value} in its table of named values')
                     values.append(number(rows_by_name[value][named[0].index(room)], f'{name} {value} in {room}'))
             for heading, span in family.get('room_value_spans', []):
-                # One value a room from a passage of the text ('`fn` kpa_61 0x8024..., kpa_102 0x8024...'),
-                # in the family's description or the one headed `heading`.
+                # One value a room from a passage of the block ('`fn` kpa_61 0x8024..., kpa_102 0x8024...'),
+                # the family's own or the one headed `heading`.
                 where = text if heading is None else next((t for h, t in all_blocks if title_of(h) == heading), '')
                 passage = re.search(span, where)
                 pairs = dict(re.findall(r'(\w+) (' + HEX + r')', passage[1])) if passage else {}
@@ -2637,7 +2637,7 @@ def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
                     raise Failure(f'{name}: no value for room {room} in "{span}"')
                 values.append(int(pairs[room], 16))
             if 'room_values' in family:
-                # Values the text gives by room in a sentence of its own ('kpa_03 D1 0x8024..., D2 0x8024...').
+                # Values the block gives by room in a sentence of its own ('kpa_03 D1 0x8024..., D2 0x8024...').
                 found = [m for m in re.finditer(family['room_values'], text) if m[1] == room]
                 if len(found) != 1:
                     raise Failure(f'{name}: {len(found)} values given for room {room}')
@@ -2650,7 +2650,7 @@ def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
 def read_room_line(family, text, rooms, unresolved, all_blocks=()):
     """Copies from one line naming each room and its copy's address ('Copies of the root
     (...): dgb_02 0x802410D4, dgb_03 0x80242480.'), the family's 'line' pattern reading the
-    list; 'room_value_spans' adds one value a room from a passage of a description."""
+    list; 'room_value_spans' adds one value a room from a passage of a block."""
     name = family['body']
     listed = re.search(family['line'], text)
     if not listed:
@@ -2674,11 +2674,11 @@ def read_room_line(family, text, rooms, unresolved, all_blocks=()):
 
 def read_shape_passages(family, text, rooms, unresolved):
     """Copies told shape by shape in one sentence (the 'line' pattern, where another
-    description tells the function, perhaps under another name): each match of 'shapes'
+    block gives the function, perhaps under another name): each match of 'shapes'
     in it gives a shape's values (its groups but the last, in the order of 'values') and,
     in its last group, the passage that names that shape's copies by room and address
     ('kpa_61 0x802411C4 and kpa_102 0x80242410'). A room the passage names without an
-    address is no copy of the text's."""
+    address is no copy of the block's."""
     name = family['body']
     line = re.search(family['line'], text, re.MULTILINE)
     if not line:
@@ -2701,7 +2701,7 @@ def read_shape_passages(family, text, rooms, unresolved):
 def read_service_callees(family, text, all_blocks, rooms, unresolved):
     """A function of one room told with its one copy ('a native script function at guest
     0x80241D70 in iwa_01's room overlay'), its values the addresses of the callees that the
-    description headed 'services' gives one by one ('`name` (state 0, guest 0x802415E0)')."""
+    block headed 'services' gives one by one ('`name` (state 0, guest 0x802415E0)')."""
     name = family['body']
     at = re.search(family['at'], text)
     if not at:
@@ -2712,7 +2712,7 @@ def read_service_callees(family, text, all_blocks, rooms, unresolved):
         return []
     services = next((t for h, t in all_blocks if title_of(h) == family['services']), None)
     if services is None:
-        raise Failure(f"{name}: no description headed \"{family['services']}\"")
+        raise Failure(f"{name}: no block headed \"{family['services']}\"")
     values = []
     for callee in family['callees']:
         m = re.search(r'`' + re.escape(callee) + r'` \([^)]*guest (' + HEX + r')\)', services)
@@ -2760,7 +2760,7 @@ def plain(cell):
 
 
 def room_column_tables(text):
-    """The tables of a text with a column per room ('end_00 (section 681)'): (table,
+    """The tables of a block with a column per room ('end_00 (section 681)'): (table,
     {column: (room, section)})."""
     out = []
     for table in markdown_tables(text):
@@ -2792,14 +2792,14 @@ def read_room_columns(family, text, all_blocks, placed):
     marked 'copy_table', from a table of copies whose first column names the room and its
     section ('end_00 (section 681)') beside a 'Guest address' column and the family's value
     columns. Values the family
-    names as rows are the cells of those rows in the copy's room column (in its own text
-    or in those of the descriptions 'also' names); callees likewise, by their names, or
+    names as rows are the cells of those rows in the copy's room column (in its own block
+    or in those of the blocks 'also' names); callees likewise, by their names, or
     for those in 'callees_by_section' the callee family's copy in the same section."""
     name = family['body']
     tables = room_column_tables(text)
     also = [body for heading, body in all_blocks if title_of(heading) in family.get('also', [])]
     if len(also) != len(family.get('also', [])):
-        raise Failure(f"{name}: not every description of {family.get('also')} found")
+        raise Failure(f"{name}: not every block of {family.get('also')} found")
     value_tables = tables + [t for body in also for t in room_column_tables(body)]
     copies = None
     for table, columns in tables:
@@ -2865,7 +2865,7 @@ def read_room_columns(family, text, all_blocks, placed):
 
 def callers_of(family, text):
     """(section, address) -> the callers a family's table of copies names in its 'called by'
-    column, or its text names copy by copy, for the copies of a section that holds several."""
+    column, or its block names copy by copy, for the copies of a section that holds several."""
     callers = {}
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
@@ -2998,8 +2998,8 @@ def family_file(family, copies, counts, size, others):
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
                           subsequent_indent='// ') + [
-        '// Written by tools/copy_tables/make_copy_tables.py from the descriptions of the',
-        "// game's code, then reviewed. COPY_COUNT rows are the counts the descriptions state",
+        '// Written by tools/copy_tables/make_copy_tables.py from the address lists of the',
+        "// game's code, then reviewed. COPY_COUNT rows are the counts of the game's copies",
         '// (kind, first, last, count, statement); the build holds the rows to each of them.',
     ]
     for statement, reason in others:
@@ -3028,12 +3028,12 @@ def family_file(family, copies, counts, size, others):
     return '\n'.join(lines)
 
 
-# The subsystems whose descriptions the review holds to the families: every function
-# copy a description places (section and guest address) must be a row of some family,
+# The subsystems whose blocks the review holds to the families: every function
+# copy a block places (section and guest address) must be a row of some family,
 # or registered as the unique code of another subsystem.
 CHECKED_SUBSYSTEMS = range(40, 57)
-# Checked descriptions that tell no copies of their own: the families that hold their
-# functions' copies (read from another description's table; each must be a family of
+# Checked blocks that give no copies of their own: the families that hold their
+# functions' copies (read from another block's table; each must be a family of
 # FAMILIES) and why. Reviewed like OTHER_COUNTS.
 TOLD_ELSEWHERE = {
     'Room AI root frame': ((), 'the frame every behaviour root of its subsystem follows, no function of its own'),
@@ -3049,8 +3049,8 @@ TOLD_ELSEWHERE = {
     'Swooper dive and swoop': (('SwooperAI_Main',), "states 10 to 13 of the swooper root's one routine, placed "
                                                      "with the root's copies"),
 }
-# Checked descriptions of functions that no text places (no section and guest address of
-# any copy, in the description or elsewhere): listed by the review with the reason, no gap
+# Checked blocks of functions that no list places (no section and guest address of
+# any copy, in the block or elsewhere): listed by the review with the reason, no gap
 # while they place nothing. Reviewed like TOLD_ELSEWHERE.
 PLACED_NOWHERE = {
     'Wandering melee behaviour': 'no text gives the guest address of `WanderMeleeAI_Main` or `RaderAzuAI_Main` in '
@@ -3076,7 +3076,7 @@ def numbered(heading):
 
 
 def is_data_name(name, text):
-    """Whether a backticked name of a text is data, not a function: it is told as a value
+    """Whether a backticked name of a block is data, not a function: it is told as a value
     (a line '`name`: ...' or a table row '| `name` | ...' that gives a width or a word, or
     a row of a table of statics), or named as a table or an id and never called."""
     if re.search(r'(?:_table|_id|Table)$', name) and f'`{name}`(' not in text:
@@ -3127,7 +3127,7 @@ def table_sections(cell, room, rooms):
 
 
 def text_placements(text, rooms):
-    """Every (section, guest address) at which a description places a copy of one of its
+    """Every (section, guest address) at which a block places a copy of one of its
     functions: its placement lists ('Placed in sections 307 at 0x80240020, ...' and
     placement cells), its tables with a section (or room) column and columns of function
     addresses (a base address column with a table of offsets from it gives base plus each
@@ -3235,7 +3235,7 @@ def text_placements(text, rooms):
                         found.update((section, cell_address(row[i])) for section in range(int(m[1]), int(m[2]) + 1))
     # 'In every one of the 31 item overlays `GiveItemRefund` is registered at guest
     # 0x802A1000 and `RemoveItemRefundHud` directly behind it at guest 0x802A11D4', the
-    # overlays being the rows of the description's table of sections.
+    # overlays being the rows of the block's table of sections.
     for sentence in re.split(r'(?<=\.)\s|\n', text):
         if re.search(r'\bevery one of the\b.*\bregistered at guest\b', sentence):
             sections = set()
@@ -3263,7 +3263,7 @@ def read_registered(path):
 
 
 def family_gaps(all_blocks, held, told, rooms, registered, bodies=frozenset()):
-    """Per checked description: (subsystem, number, title, has a family, its placements,
+    """Per checked block: (subsystem, number, title, has a family, its placements,
     the placements no family row holds and the build does not register), in order. Each
     placement is counted by its section and address, whatever the name of its function,
     so a function of one name told twice with two bodies is held only where a family's
@@ -3284,16 +3284,16 @@ def family_gaps(all_blocks, held, told, rooms, registered, bodies=frozenset()):
 
 
 def is_gap(gap):
-    """A description with placements no family holds, or without a family and with no
+    """A block with placements no family holds, or without a family and with no
     placement the review can read (one whose placements the families of other
-    descriptions hold, or the build registers as code of its own, is none, and so is one
-    that PLACED_NOWHERE says no text places)."""
+    blocks hold, or the build registers as code of its own, is none, and so is one
+    that PLACED_NOWHERE says no list places)."""
     _, _, title, has_family, placements, missing = gap
     return bool(missing) or (not has_family and not placements and title not in PLACED_NOWHERE)
 
 
 def gap_review(gaps):
-    """The review lines of the gaps: one per description without a family or with
+    """The review lines of the gaps: one per block without a family or with
     placements no family holds, then the totals per subsystem."""
     lines = []
     totals = {}
@@ -3316,14 +3316,14 @@ def gap_review(gaps):
                      ('' if is_gap((subsystem, number, title, has_family, placements, missing)) else
                       ' (each held by another family or registered as code of its own)'))
     for subsystem, (described, without, missing, unplaced) in sorted(totals.items()):
-        lines.append(f'gaps of subsystem {subsystem}: {without} of {described} descriptions without a family, '
-                     + (f'{unplaced} placed by no text, ' if unplaced else '') + f'{missing} placements in no family')
+        lines.append(f'gaps of subsystem {subsystem}: {without} of {described} blocks without a family, '
+                     + (f'{unplaced} placed by no list, ' if unplaced else '') + f'{missing} placements in no family')
     return lines
 
 
 def generate(texts, registered=frozenset(), gaps=None):
     """{file name: text} and the review lines. The review ends with the gaps of the checked
-    descriptions (family_gaps; a placement in `registered` is the build's own code), which
+    blocks (family_gaps; a placement in `registered` is the build's own code), which
     are also appended to `gaps` when given."""
     all_blocks = blocks(texts)
     whole = '\n'.join(texts)
@@ -3338,14 +3338,14 @@ def generate(texts, registered=frozenset(), gaps=None):
     placed = {}
     held, told = set(), set()
     for family in FAMILIES:
-        # Two descriptions of one title are told apart by their number ('number').
+        # Two blocks of one title are told apart by their number ('number').
         found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
                  ('number' not in family or heading.split(':')[0].split()[-1] == family['number'])]
         if len(found) != 1:
-            raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
+            raise Failure(f"{family['body']}: {len(found)} blocks headed \"{family['heading']}\"")
         text = found[0]
         told.add((family['heading'], family.get('number')))
-        # Descriptions a family reads beside its own ('also', its roots' and its counts').
+        # Blocks a family reads beside its own ('also', its roots' and its counts').
         told.update((heading, None) for heading in family.get('also', []) + family.get('counted_in', []) +
                     [root for root, _ in family.get('roots', [])])
         if family['reader'] == 'table':
@@ -3407,12 +3407,12 @@ def generate(texts, registered=frozenset(), gaps=None):
         held.update(places)
         if len(set(places)) != len(places):
             raise Failure(f"{family['body']}: a copy is listed twice")
-        # A Part of placements tells several functions: its count sentences are read only
+        # A block of placements gives several functions: its count sentences are read only
         # for the family that says they are its own.
         if family['reader'] == 'present_lists':
             counts = own_counts
         elif 'own_counts' in family:
-            # A handler told beside its roots is counted in their texts too.
+            # A handler told beside its roots is counted in their blocks too.
             counted_text = '\n'.join([text] + [t for heading, _ in family.get('roots', []) for h, t in all_blocks
                                                 if title_of(h) == heading] +
                                       [t for heading in family.get('counted_in', []) for h, t in all_blocks
@@ -3485,7 +3485,7 @@ def main(argv):
     parser.add_argument('--symbols', help="the build's guest symbol table (guest_symbols.tsv): placements it "
                         'registers as code of its own are no gaps')
     parser.add_argument('--complete', action='store_true',
-                        help='fail on a gap: a checked description without a family, or a placement no family holds')
+                        help='fail on a gap: a checked block without a family, or a placement no family holds')
     parser.add_argument('texts', nargs='+')
     args = parser.parse_args(argv)
     texts = []

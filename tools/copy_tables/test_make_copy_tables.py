@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Tests of the copy-table generator on small texts of its own, in the forms its input
-uses; with COPY_TABLE_TEXTS naming the folder of the texts it reads, it also checks that
-they give the kept data files exactly."""
+"""Tests of the copy-table generator on small address lists of its own, in the forms its
+input uses; with COPY_TABLE_TEXTS naming the folder of the lists it reads, it also checks
+that they give the kept data files exactly."""
 
 import glob
 import os
@@ -709,7 +709,7 @@ class Generator(unittest.TestCase):
         files, _ = run(texts, [dict(family, number='2.5')])
         self.assertIn('COPY_ROW(400, 0x80240010)', files['NumberedFn.inc'])
         self.assertNotIn('COPY_ROW(300', files['NumberedFn.inc'])
-        with self.assertRaisesRegex(gen.Failure, '2 descriptions headed'):
+        with self.assertRaisesRegex(gen.Failure, '2 blocks headed'):
             run(texts, [family])
 
     def test_bracketed_values_follow_each_placement_and_a_counted_family_keeps_its_counts(self):
@@ -1113,7 +1113,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                          ['COPY_ROW(681, 0x80240100)  // r_00', 'COPY_ROW(682, 0x80240110)  // r_01'])
         self.assertEqual(rows['room_update.inc'], ['COPY_ROW(681, 0x80240300, 0x80242000)  // r_00',
                                                    'COPY_ROW(682, 0x80240310, 0x80243000)  // r_01'])
-        # The block from the other description, the callees from their rows and sections.
+        # The `Block` record from the other block, the callees from their rows and sections.
         self.assertEqual(rows['room_init.inc'],
                          ['COPY_ROW(681, 0x80240200, 0x80249000, 0x80240100, 0x80240300)  // r_00',
                           'COPY_ROW(682, 0x80240210, 0x80248000, 0x80240110, 0x80240310)  // r_01'])
@@ -1121,7 +1121,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                 (text, [draw, dict(init, callees_by_section=[])], 'no row of its callee `room_update`'),
                 (text, [draw, init], 'its callee `room_update` is not a family read before it'),
                 (text.replace('# Unit 2.1: Shared records', '# Unit 2.1: Other records'), [draw, update, init],
-                 'not every description'),
+                 'not every block'),
                 (text.replace('| `room_init` |', '| `room_draw` |'), [draw], '2 rows of it in one table'),
                 (text.replace('0x80240110', '0x8024011G'), [draw], 'cannot read "0x8024011G"'),
                 (text.replace('two copies', 'many copies'), [draw], 'room_draw: no count of its copies'),
@@ -1173,7 +1173,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         self.assertEqual(rows, ['COPY_ROW(500, 0x80240900, 0x80240100)  // abc_01',
                                 'COPY_ROW(501, 0x80241900, 0x80241100)  // abc_02'])
         self.assertIn('COPY_ROW(501, 0x80241100)  // abc_02', files['step_fn.inc'])
-        # Values the text gives by room in a sentence of their own follow the row's callees.
+        # Values the block gives by room in a sentence of their own follow the row's callees.
         valued = dict(ROWED[1], room_values=r'(abc_\d+) at (' + gen.HEX + r')')
         text = ROWED_TEXT.replace('Two rooms carry them.', 'Two rooms carry them; tables: abc_01 at 0x80245000, '
                                                              'abc_02 at 0x80246000.')
@@ -1191,7 +1191,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                       files['RowRoot.inc'])
         with self.assertRaisesRegex(gen.Failure, 'no row of K2 in its table of named values'):
             run([text.replace('| K2 |', '| K3 |')], [ROWED[0], named])
-        # One value a room from a passage of another description.
+        # One value a room from a passage of another block.
         spanned = dict(ROWED[1], room_value_spans=[('Rooms', r'`test_fn` (abc[^.]*)\.')])
         text = ROWED_TEXT + '`test_fn` abc_01 0x8024B000, abc_02 0x8024C000.\n'
         files, _ = run([text], [ROWED[0], spanned])
@@ -1236,7 +1236,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         self.assertIn('COPY_ROW(500, 0x80240900, 0x80240200, 0x80240100)  // abc_01', files['OneRoot.inc'])
         for broken, error in ((text.replace('`b_fn` (state 1', '`c_fn` (state 1'), 'no address of `b_fn`'),
                               (text.replace('at guest 0x80240900', 'at 0x80240900'), 'no address of its copy'),
-                              (text.replace('# Unit 5.1: Services', '# Unit 5.1: Other'), 'no description headed')):
+                              (text.replace('# Unit 5.1: Services', '# Unit 5.1: Other'), 'no block headed')):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([broken], [family])
 
@@ -1267,7 +1267,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                 run([broken], [changed])
 
     def test_a_missing_family_or_value_column_fails(self):
-        with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
+        with self.assertRaisesRegex(gen.Failure, 'blocks headed'):
             run([LIST_TEXT], [LISTED, TABLED])
         with self.assertRaisesRegex(gen.Failure, 'no table of copies'):
             run([TABLE_TEXT], [dict(TABLED, values=['Speed'])])
@@ -1347,7 +1347,7 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
         with self.assertRaisesRegex(gen.Failure, '0 copies of `sentence_step` for section 500 \\(called by Root_Intro\\)'):
             run([root + by_column + by_sentence.replace('serves `Root_Intro`', 'serves `Other`') + by_cell], families)
 
-# Two descriptions that tell a function of one name with two bodies: a unit of two
+# Two blocks that give a function of one name with two bodies: a unit of two
 # functions at fixed offsets from a base in three rooms, and one function of the same
 # name placed on its own. Only the second has a family.
 UNIT_TEXT = """# Unit 50.901: Shared unit
@@ -1422,9 +1422,9 @@ class Gaps(unittest.TestCase):
     def test_placements_are_counted_by_section_and_address_never_by_name(self):
         gaps, review = self.gaps([POINT_AHEAD])
         # Three instances at 307 0x80240000, 349 0x80240030, 349 0x80241780, each with its
-        # two functions at +0x000 and +0x034 (the +0x020 row is no function of the text's
+        # two functions at +0x000 and +0x034 (the +0x020 row is no function of the block's
         # own); `PostWord` at 310 0x80240400, its data word left out. The family of the
-        # same name in the other description holds none of them.
+        # same name in the other block holds none of them.
         unit = [(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
                 (349, 0x80241780), (349, 0x802417B4)]
         self.assertEqual(gaps['50.901'], (False, set(unit), unit))
@@ -1445,8 +1445,8 @@ class Gaps(unittest.TestCase):
         self.assertIn('gap: 50.901 "Shared unit": no family; 7 of 7 placements in no family: 307 at 0x80240000, '
                       '307 at 0x80240034, 310 at 0x80240400, 349 at 0x80240030, 349 at 0x80240064, '
                       '349 at 0x80241780, 349 at 0x802417B4', review)
-        self.assertIn('gaps of subsystem 50: 1 of 1 descriptions without a family, 7 placements in no family', review)
-        self.assertIn('gaps of subsystem 56: 0 of 1 descriptions without a family, 16 placements in no family', review)
+        self.assertIn('gaps of subsystem 50: 1 of 1 blocks without a family, 7 placements in no family', review)
+        self.assertIn('gaps of subsystem 56: 0 of 1 blocks without a family, 16 placements in no family', review)
 
     def test_placements_the_build_registers_as_its_own_code_are_no_gaps(self):
         unit = {(307, 0x80240000), (307, 0x80240034), (310, 0x80240400), (349, 0x80240030), (349, 0x80240064),
@@ -1534,7 +1534,7 @@ class Gaps(unittest.TestCase):
             gen.FAMILIES = saved
         self.assertFalse(gen.is_gap(found[0]))
         self.assertIn(f'unplaced: 43.910 "Guard behaviour": {gen.PLACED_NOWHERE["Guard behaviour"]}', review)
-        self.assertIn('gaps of subsystem 43: 0 of 1 descriptions without a family, 1 placed by no text, '
+        self.assertIn('gaps of subsystem 43: 0 of 1 blocks without a family, 1 placed by no list, '
                       '0 placements in no family', review)
 
     def test_the_addresses_of_statics_told_in_a_table_of_statics_are_no_placements(self):
@@ -1589,7 +1589,7 @@ class Gaps(unittest.TestCase):
 
 
 class KeptData(unittest.TestCase):
-    @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of descriptions')
+    @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of address lists')
     def test_the_descriptions_give_the_kept_data_exactly(self):
         texts = sorted(glob.glob(os.path.join(os.environ['COPY_TABLE_TEXTS'], '*.md')))
         result = subprocess.run([sys.executable, os.path.join(HERE, 'make_copy_tables.py'), '--check', '--out',

@@ -865,5 +865,49 @@ class MarkedHeaders(TreeTest):
         self.assertTrue(os.path.exists(os.path.join(tree.root, 'out', 'marked', 'alpha', 'alpha.h')))
 
 
+class UnitMarks(TreeTest):
+    """What opens a unit of an owner's sources, and the host forms the object check reads."""
+
+    def test_a_unit_opens_with_the_marks_of_every_function_its_owner_defines(self):
+        source = SOURCE + 'int32_t AlphaQuiet(guest::Rdram, ScriptInstance, bool) { return 0; }\n' \
+                          'GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80001204, AlphaQuiet)\n'
+        tree = self.alpha(source=source, more={'guest/alpha/include/alpha/types.h': '#pragma once\nstruct T {};\n',
+                                               'guest/beta/include/beta/beta.h': 'namespace game {\n'
+                                               'void beta_go(guest::Rdram rdram);\n}\n',
+                                               'guest/beta/src/beta.cpp': 'namespace game {\n'
+                                               'void beta_go(guest::Rdram) {}\n'
+                                               'GUEST_FUNCTION(guest::kMainSection, 0x80001500, beta_go)\n}\n'})
+        result, _ = tree.run('alpha,beta')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        text = tree.header(kind='unit')
+        self.assertEqual(re.findall(r'#include "([^"]+)"', text), ['alpha/alpha.h', 'script_interpreter/native.h'],
+                         'the owner\'s headers that declare its functions, and the natives\' signature')
+        self.assertIn('#include <type_traits>', text)
+        self.assertEqual(re.findall(r'\[\[deprecated\("a guest function is called through its typed call, '
+                                    r'call::(\w+)"\)\]\] std::remove_pointer_t<::game::ScriptNative> (\w+);', text),
+                         [('AlphaQuiet', 'AlphaQuiet'), ('AlphaNative', 'AlphaNative')],
+                         'each script native, which no header declares, in its namespace')
+        self.assertLess(text.index('AlphaQuiet;'), text.index('namespace game {\n[[deprecated'),
+                        'the native after the source\'s namespace is global')
+        self.assertNotIn('beta', text, 'another owner\'s functions are its own unit\'s')
+        self.assertIn('#include "beta/beta.h"', tree.header('beta', kind='unit'))
+
+    def test_the_host_forms_are_the_marked_functions_by_their_host_names(self):
+        source = SOURCE + ('void alpha_noop(guest::Rdram, guest::VarArgs) {}\n'
+                           'GUEST_NATIVE_AS(guest::kMainSection, 0x80001300, alpha_noop, alpha_start)\n'
+                           'GUEST_NATIVE_AS(guest::kMainSection, 0x80001304, alpha_noop, alpha_stop)\n')
+        tree = self.alpha(HEADER + 'void alpha_noop(guest::Rdram rdram, guest::VarArgs arguments);\n', source)
+        result, out = tree.run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(out, 'guest_host_forms.tsv'), encoding='utf-8') as f:
+            rows = [line.split('\t') for line in f.read().splitlines()]
+        self.assertEqual(rows, [
+            ['host', 'call', 'section', 'address', 'owner', 'declared'],
+            ['alpha_noop', 'alpha_start', '0', '0x80001300', 'alpha', 'guest/alpha/src/section_0/alpha.cpp:13'],
+            ['alpha_noop', 'alpha_stop', '0', '0x80001304', 'alpha', 'guest/alpha/src/section_0/alpha.cpp:14'],
+            ['game::AlphaNative', 'AlphaNative', '0', '0x80001200', 'alpha', 'guest/alpha/src/section_0/alpha.cpp:10'],
+            ['game::alpha_run', 'alpha_run', '0', '0x80001000', 'alpha', 'guest/alpha/src/section_0/alpha.cpp:7'],
+        ], 'no pending row, no entry of its own; a body at several addresses once for each')
+
 if __name__ == '__main__':
     unittest.main()

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Lists the functions that Markdown texts place at guest addresses and the build does not register.
+"""Lists the functions that the address lists place at guest addresses and the build does not register.
 
-A text places a function when it gives its name with a guest address: in prose
+A list places a function when it gives its name with a guest address: in a sentence
 ('`name` (guest 0x80241234)', '`name` at guest 0x...', '`name`, guest 0x...', each
 further 'of room R at 0x...' of the same parenthesis), in a table with a column of
 names (function, native, name, routine, handler) and a column of guest addresses whose
@@ -11,9 +11,9 @@ sections: 179 at 0x80218a60'). The section of a placement is the one its address
 in when that is a section of fixed place (the main section and the resident segments),
 else the room or section its function's name carries ('battle_move_s237_...',
 'obk_04_...'), else the one told beside the address ('of room obk_08 at 0x...', '0x...
-in mgm_02', a table's section column), else the ones its line names, else its entry's
+in mgm_02', a table's section column), else the ones its line names, else its block's
 own ('`x490` is guest section 490') or those it names, else the one section whose place
-holds the address. Rooms get their sections from the texts' room tables and sentences, from the section in their name ('x519', 'nok_s439') and from
+holds the address. Rooms get their sections from the lists' room tables and sentences, from the section in their name ('x519', 'nok_s439') and from
 the names the program gives their own functions.
 
 A placement is met when the program registers a function at its address in one of its
@@ -22,16 +22,16 @@ them), or, where no section can be told, when the build's guest symbol table
 (guest_symbols.tsv) has a function of its name at its address in any section (a callee
 another subsystem owns, in its own section); with no section at all, a function at the
 address in a section of a family of few sections (the battle code, the menus) meets it.
-A placement the symbol table names as data is data and not looked at; so is one a text
+A placement the symbol table names as data is data and not looked at; so is one a list
 tells as data (a width, a table, records, words or bytes beside the name).
-The texts are Markdown files or folders given on the command line, or the folder
+The address lists are files or folders of them given on the command line, or the folder
 COPY_TABLE_TEXTS names (the copy-table script's); without any the scan is skipped (exit 77).
 
 Every unmet placement is an error unless the list of known ones (known_unbuilt.txt:
 section or '?', address, name, and why it cannot be built) names it. A listed placement
-that is met, or that no text gives any more, is an error too. The copy-function
-subsystems' own entries (40 to 56) are left to the copy-table review; their services,
-told in the entries numbered 0.N, are scanned. Exits 1 with one line per
+that is met, or that no list gives any more, is an error too. The copy-function
+subsystems' own blocks (40 to 56) are left to the copy-table review; their services,
+told in the blocks numbered 0.N, are scanned. Exits 1 with one line per
 fault.
 """
 
@@ -48,14 +48,14 @@ from make_copy_tables import blocks, is_data_name, markdown_tables, room_section
 SECTIONS = 'guest/common/data/code_sections.inc'
 FUNCTION_KINDS = {'function', 'native', 'native_as', 'script_native'}
 GUEST_CODE = r'0x(?:80|E0)[0-9A-Fa-f]{6}'
-# Subsystems whose entries are the host program's, and the copied-function ones whose
-# own entries the copy-table review checks.
+# Subsystems whose blocks are the host program's, and the copied-function ones whose
+# own blocks the copy-table review checks.
 HOST = set(range(0, 10))
 SKIPPED = HOST | set(range(40, 57))
 FIXED_FAMILIES = {'kMain', 'kResident'}
 GUESSED_FAMILIES = {'kRoom', 'kBattleArea'}
-SKIPPED_RUN = 77  # the exit code of a run without texts (ctest's SKIP_RETURN_CODE)
-UNKNOWN_ROOM = -1  # a room named beside an address whose section no text gives
+SKIPPED_RUN = 77  # the exit code of a run without lists (ctest's SKIP_RETURN_CODE)
+UNKNOWN_ROOM = -1  # a room named beside an address whose section no list gives
 # Words between a name and its address that tell data, or an overlay's load address.
 DATA_BEFORE = re.compile(r'\b(?:bytes?|table|records?|data|word|words|pointer|loaded|array|[suf](?:8|16|32|64)|'
                          r'doubles?|floats?)\b')
@@ -186,7 +186,7 @@ def room_section(name, rooms):
 
 
 def line_sections(line, rooms):
-    """The sections a text names, in order: 'section 473', 'area 189', a room."""
+    """The sections a line or block names, in order: 'section 473', 'area 189', a room."""
     found = []
     for m in re.finditer(r'\b(?:sections?|(?:battle )?areas?) (\d{1,3})\b|' + ROOM, line):
         section = int(m[1]) if m[1] else room_section(m[0], rooms)
@@ -223,7 +223,7 @@ def data_row(lines, at):
 
 def placements(text, rooms):
     """(name, address, the line that places it, the sections told beside the address) for
-    every placement of a text."""
+    every placement of a block."""
     out = []
     for line in text.splitlines():
         if line.lstrip().startswith('|'):
@@ -321,7 +321,7 @@ def scan(texts, root, symbols, slots, known_path):
                 own = [room_section(own[1], rooms)] if own and room_section(own[1], rooms) is not None else []
                 candidates = [s for s in own if s in holding] or \
                     ([] if near == [UNKNOWN_ROOM] else
-                     # The section told right beside the address is the text's own word
+                     # The section told right beside the address is the block's own word
                      # for it, even where the table knows no range that holds it.
                      ([s for s in near if s in holding] or near) if near else
                      ([s for s in line_sections(line, rooms) if s in holding] or

@@ -12,7 +12,7 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'scan_copy_cal
 
 def heading(body, columns):
     return (f'// The copies of {body}, one row each: section, guest address, {columns}.\n'
-            '// Written by tools/copy_tables/make_copy_tables.py from the descriptions of the\n'
+            '// Written by tools/copy_tables/make_copy_tables.py from the address lists of the\n'
             '// game\'s code, then reviewed.\n#ifdef COPY_ROW\n')
 
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Tests of scan_text_functions.py on small trees and descriptions of its own."""
+"""Tests of scan_text_functions.py on small trees and address lists of its own."""
 
 import os
 import subprocess

@@ -5,11 +5,11 @@ The table holds, per code section of the game, its cartridge start, its size, it
 address and its number among all sections of the image, where each is known, with the
 catalogue that binds the rest at start-up and what in the game gives each fact (the code
 that loads the section, a function's place in it). This script reads the facts from the
-Markdown texts given on the command line, with the facts that follow from a function's
+section lists given on the command line, with the facts that follow from a function's
 cartridge offset and guest address and those it holds itself (STATED), checks that no
 two facts about one row disagree, and writes one row per section.
 
-    python3 tools/section_table/make_code_sections.py --out guest/common/data/code_sections.inc TEXT...
+    python3 tools/section_table/make_code_sections.py --out guest/common/data/code_sections.inc LIST...
 
 It prints a review of what it found: disagreeing facts (the run fails), and per family
 how many rows have a start and a size. The output is reviewed and kept in the
@@ -336,7 +336,7 @@ def describe(facts, section):
         shown = [s for s in sources if s not in functions] + functions[:1]
         if len(functions) > 1:
             shown.append('%d more functions' % (len(functions) - 1))
-        text = ', '.join('the section\'s description' if s == 'section' else s for s in shown)
+        text = ', '.join('the section\'s record' if s == 'section' else s for s in shown)
         for entry in entries:
             if entry[1] == text:
                 entry[0].append(label)
@@ -407,7 +407,7 @@ def main():
 
     with open(args.out, 'w', encoding='utf-8') as out:
         out.write('// The game\'s code sections, one row each, in cartridge order. Written by\n'
-                  '// tools/section_table/make_code_sections.py from the descriptions of the game\'s\n'
+                  '// tools/section_table/make_code_sections.py from the section lists of the game\'s\n'
                   '// code, then reviewed. Columns: number, family, cartridge start, size, load address,\n'
                   '// number among all sections of the image, the catalogue that binds the row at\n'
                   '// start-up, and where each fact was read (the family gives the load address\n'

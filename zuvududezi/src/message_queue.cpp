@@ -6,14 +6,19 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fatal.h"
 #include "wait_queue.h"
 #include "zuvududezi/os_records.h"
+#include "zuvududezi/restored_state.h"
 #include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/scheduler.h"
 #include "zuvududezi/threads.h"
+#include "zuvududezi/timers.h"
 
 namespace zuvududezi {
 
@@ -33,15 +38,25 @@ uint32_t host_work = 0;
 bool turn_holder_waits = false;
 uint64_t caught_up_to = 0;
 
-// The clocks' messages kept back while a state is taken, and whether the end of host
+// The clocks' messages kept back while a state is taken, each with the clock that
+// posted it (clocks count from 1; 0 on every other thread), and whether the end of host
 // work wakes the turn holder settling for it (a record for no queue, which wakes a
 // waiter and delivers nothing).
-thread_local bool clock_thread = false;
+struct HeldMessage {
+  uint32_t clock;
+  QueuedMessage record;
+};
+std::atomic<uint32_t> clocks_marked{0};
+thread_local uint32_t clock_thread = 0;
 std::mutex clock_mutex;
 bool clocks_held = false;
-std::vector<QueuedMessage> held_messages;
+std::vector<HeldMessage> held_messages;
 std::atomic<bool> work_end_wakes{false};
 constexpr QueuedMessage kWakeOnly{0, 0, false};
+
+// Every queue record a guest thread has stored a message in or taken one from in this
+// run, with the guest memory it lives in. Only the thread holding the turn touches it.
+std::set<std::pair<uint8_t*, uint32_t>> used_queues;
 
 void enqueue_posted(const QueuedMessage& record) {
   host_messages.enqueue(record);
@@ -66,18 +81,15 @@ void set_waiting(bool waits) {
 MessageQueueRecord checked_queue(uint8_t* rdram, uint32_t queue) {
   if (queue == 0)
     ZUVU_FAIL("A message was sent to or received from the null message queue");
-  const MessageQueueRecord q(rdram, queue);
-  const int32_t capacity = q.capacity();
-  const int32_t valid = q.valid();
-  const int32_t first = q.first();
-  if (capacity <= 0)
-    ZUVU_FAIL("Message queue at 0x%08X has capacity %d", queue, capacity);
-  if (valid < 0 || valid > capacity) {
-    ZUVU_FAIL("Message queue at 0x%08X holds %d messages but has capacity %d", queue, valid, capacity);
-  }
-  if (first < 0 || first >= capacity) {
-    ZUVU_FAIL("Message queue at 0x%08X has first index %d outside its capacity %d", queue, first, capacity);
-  }
+  if (const std::string fault = queue_ring_fault(rdram, queue); !fault.empty())
+    ZUVU_FAIL("Message queue at 0x%08X %s", queue, fault.c_str());
+  return MessageQueueRecord(rdram, queue);
+}
+
+// A queue a guest thread stores a message in or takes one from.
+MessageQueueRecord used_queue(uint8_t* rdram, uint32_t queue) {
+  const MessageQueueRecord q = checked_queue(rdram, queue);
+  used_queues.insert({rdram, queue});
   return q;
 }
 
@@ -101,8 +113,21 @@ void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
   give_up_turn(rdram);
 }
 
+// Makes the first thread waiting in a queue's list ready, if any waits. A list a loaded
+// state filled may begin with records that have no fiber waiting here (see
+// drop_restored_stranger): they are dropped, and the message stays for a thread that
+// runs.
+void wake_first_waiter(uint8_t* rdram, uint32_t list) {
+  while (!wait_list_is_empty(rdram, list)) {
+    if (!drop_restored_stranger(rdram, list)) {
+      make_ready(rdram, wait_list_pop(rdram, list));
+      return;
+    }
+  }
+}
+
 bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool jam, bool block) {
-  MessageQueueRecord q = checked_queue(rdram, queue);
+  MessageQueueRecord q = used_queue(rdram, queue);
   while (q.valid() >= q.capacity()) {
     if (!block)
       return false;
@@ -119,8 +144,7 @@ bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool 
   }
   q.message_slot(slot) = message;
   q.valid() += 1;
-  if (!wait_list_is_empty(rdram, receivers_list(queue)))
-    make_ready(rdram, wait_list_pop(rdram, receivers_list(queue)));
+  wake_first_waiter(rdram, receivers_list(queue));
   return true;
 }
 
@@ -166,7 +190,7 @@ int32_t guest_queue_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_
 
 int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_t flag) {
   deliver_host_messages(rdram);
-  MessageQueueRecord q = checked_queue(rdram, queue);
+  MessageQueueRecord q = used_queue(rdram, queue);
   while (q.valid() == 0) {
     if (flag != kBlock) {
       preempt_check(rdram);
@@ -179,10 +203,32 @@ int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_
     guest::store<uint32_t>(rdram, out, q.message_slot(q.first()));
   q.valid() -= 1;
   q.first() = ring_slot(q.first(), 1, q.capacity());
-  if (!wait_list_is_empty(rdram, senders_list(queue)))
-    make_ready(rdram, wait_list_pop(rdram, senders_list(queue)));
+  wake_first_waiter(rdram, senders_list(queue));
   preempt_check(rdram);
   return 0;
+}
+
+std::string queue_ring_fault(uint8_t* rdram, uint32_t queue) {
+  const MessageQueueRecord q(rdram, queue);
+  const int32_t capacity = q.capacity();
+  const int32_t valid = q.valid();
+  const int32_t first = q.first();
+  if (capacity <= 0)
+    return "has capacity " + std::to_string(capacity);
+  if (valid < 0 || valid > capacity)
+    return "holds " + std::to_string(valid) + " messages but has capacity " + std::to_string(capacity);
+  if (first < 0 || first >= capacity)
+    return "has first index " + std::to_string(first) + " outside its capacity " + std::to_string(capacity);
+  return {};
+}
+
+std::vector<uint32_t> used_queue_records(uint8_t* rdram) {
+  std::vector<uint32_t> queues;
+  for (const auto& [memory, queue] : used_queues) {
+    if (memory == rdram)
+      queues.push_back(queue);
+  }
+  return queues;
 }
 
 int32_t guest_queue_count(uint8_t* rdram, uint32_t queue) { return checked_queue(rdram, queue).valid(); }
@@ -196,14 +242,14 @@ bool guest_queue_full(uint8_t* rdram, uint32_t queue) {
 
 void post_host_message(uint32_t queue, uint32_t message, bool jam) {
   const QueuedMessage record{queue, message, jam};
-  if (!clock_thread) {
+  if (clock_thread == 0) {
     enqueue_posted(record);
     return;
   }
   // Posted under the lock, so that no clock's message is posted once the hold began.
   std::lock_guard lock(clock_mutex);
   if (clocks_held) {
-    held_messages.push_back(record);
+    held_messages.push_back({clock_thread, record});
     return;
   }
   enqueue_posted(record);
@@ -259,29 +305,35 @@ bool wait_guest_caught_up(uint64_t count, SteadyTime deadline) {
   return caught_up_changed.wait_until(lock, deadline, [&] { return caught_up_to >= count; });
 }
 
-void mark_clock_thread() { clock_thread = true; }
+void mark_clock_thread() { clock_thread = clocks_marked.fetch_add(1) + 1; }
 
 void hold_clock_messages() {
+  // The timers first: a firing under way has posted its message once they are held.
+  hold_timers();
   std::lock_guard lock(clock_mutex);
   clocks_held = true;
   work_end_wakes.store(true);
 }
 
 void release_clock_messages(bool drop) {
-  std::lock_guard lock(clock_mutex);
-  clocks_held = false;
-  work_end_wakes.store(false);
-  std::vector<QueuedMessage> posted;
-  for (const QueuedMessage& record : held_messages) {
-    const auto same = [&](const QueuedMessage& other) {
-      return other.queue == record.queue && other.message == record.message && other.jam == record.jam;
-    };
-    if (!drop && std::none_of(posted.begin(), posted.end(), same))
-      posted.push_back(record);
+  {
+    std::lock_guard lock(clock_mutex);
+    clocks_held = false;
+    work_end_wakes.store(false);
+    std::vector<HeldMessage> posted;
+    for (const HeldMessage& held : held_messages) {
+      const auto same = [&](const HeldMessage& other) {
+        return other.clock == held.clock && other.record.queue == held.record.queue &&
+               other.record.message == held.record.message && other.record.jam == held.record.jam;
+      };
+      if (!drop && std::none_of(posted.begin(), posted.end(), same))
+        posted.push_back(held);
+    }
+    held_messages.clear();
+    for (const HeldMessage& held : posted)
+      enqueue_posted(held.record);
   }
-  held_messages.clear();
-  for (const QueuedMessage& record : posted)
-    enqueue_posted(record);
+  release_timers();
 }
 
 bool settle_host_work(uint8_t* rdram, const std::function<bool()>& goes_on) {

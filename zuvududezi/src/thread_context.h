@@ -42,6 +42,9 @@ std::vector<LiveThread> live_threads(uint8_t* rdram);
 // Every record a thread was created at in this run, live or ended, in creation order.
 std::vector<uint32_t> created_thread_records(uint8_t* rdram);
 
+// Whether the record holds the handle of the live thread created at it.
+bool thread_runs_here(uint8_t* rdram, uint32_t thread);
+
 // The context a thread record holds; null when the thread has ended. A value that is
 // no live context, or another record's, ends the process naming the record.
 KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread);

@@ -156,6 +156,13 @@ KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread) {
   return context;
 }
 
+bool thread_runs_here(uint8_t* rdram, uint32_t thread) {
+  const uint64_t word = GuestThreadRecord(rdram, thread).context();
+  std::lock_guard lock(live_mutex);
+  const KelvThreadContext* context = word != 0 && word - 1 < live_contexts.size() ? live_contexts[word - 1] : nullptr;
+  return context != nullptr && context->rdram == rdram && context->thread == thread;
+}
+
 std::vector<LiveThread> live_threads(uint8_t* rdram) {
   std::vector<LiveThread> threads;
   std::lock_guard lock(live_mutex);

@@ -1,9 +1,13 @@
 #include "zuvududezi/timers.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/thread.h"
-#include "wait_queue.h"
 #include "zuvududezi/clock.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
@@ -13,29 +17,65 @@ namespace zuvududezi {
 
 namespace {
 
-WaitQueue<TimerAction> timer_actions;
+// The Timer Thread's timers and the actions queued for them. The thread holds the mutex
+// except while it waits, so that a look at its timers from another thread finds every
+// action queued before it applied and never a firing half done: a timer is either still
+// armed or its message posted.
+std::mutex timer_mutex;
+std::condition_variable action_queued;
+std::deque<TimerAction> timer_actions;
+bool timers_held = false;
+std::optional<TimerScheduler> timer_scheduler;
 
-class RealTimerSource : public TimerScheduler::Source {
+// With the lock held by the Timer Thread's loop.
+class LockedTimerSource : public TimerScheduler::Source {
  public:
+  explicit LockedTimerSource(std::unique_lock<std::mutex>& lock) : lock_(lock) {}
+
   uint64_t now_ticks() override { return tick_count_now(); }
-  bool take_action(TimerAction& out) override { return timer_actions.try_dequeue(out); }
-  bool wait_action(TimerAction& out, int64_t timeout_us) override {
-    if (timeout_us < 0) {
-      timer_actions.wait_dequeue(out);
-      return true;
-    }
-    return timer_actions.wait_dequeue_timed(out, timeout_us);
+  bool take_action(TimerAction& out) override {
+    if (timer_actions.empty())
+      return false;
+    out = timer_actions.front();
+    timer_actions.pop_front();
+    return true;
   }
+  bool wait_action(TimerAction& out, int64_t timeout_us) override {
+    const auto queued = [] { return !timer_actions.empty(); };
+    if (timeout_us < 0) {
+      action_queued.wait(lock_, queued);
+      return take_action(out);
+    }
+    // A far timer is waited for a day at a time: the steady clock's time point a few
+    // thousand years on is out of its range.
+    constexpr int64_t kLongestWaitUs = int64_t{86'400} * 1'000'000;
+    for (int64_t left = timeout_us;; left -= kLongestWaitUs) {
+      if (action_queued.wait_for(lock_, std::chrono::microseconds(std::min(left, kLongestWaitUs)), queued))
+        return take_action(out);
+      if (left <= kLongestWaitUs)
+        return false;
+    }
+  }
+  bool held() override { return timers_held; }
+
+ private:
+  std::unique_lock<std::mutex>& lock_;
 };
 
-void timer_thread_body(uint8_t* rdram) {
+void timer_thread_body() {
   set_host_thread_name("Timer Thread");
   set_host_thread_priority(3);
-  mark_clock_thread();
-  TimerScheduler scheduler(rdram);
-  RealTimerSource source;
+  std::unique_lock lock(timer_mutex);
+  LockedTimerSource source(lock);
   for (;;)
-    scheduler.step(source);
+    timer_scheduler->step(source);
+}
+
+// With the lock held.
+void apply_queued_actions() {
+  for (const TimerAction& action : timer_actions)
+    timer_scheduler->apply(action);
+  timer_actions.clear();
 }
 
 }  // namespace
@@ -56,9 +96,72 @@ int32_t guest_stop_timer(uint8_t* /*rdram*/, uint32_t timer) {
   return 0;
 }
 
-void queue_timer_action(const TimerAction& action) { timer_actions.enqueue(action); }
+void queue_timer_action(const TimerAction& action) {
+  {
+    std::lock_guard lock(timer_mutex);
+    timer_actions.push_back(action);
+  }
+  action_queued.notify_one();
+}
 
-void start_timer_thread(uint8_t* rdram) { platform::start_thread(timer_thread_body, rdram).detach(); }
+void start_timer_thread(uint8_t* rdram) {
+  {
+    std::lock_guard lock(timer_mutex);
+    timer_scheduler.emplace(rdram);
+  }
+  platform::start_thread(timer_thread_body).detach();
+}
+
+void hold_timers() {
+  std::lock_guard lock(timer_mutex);
+  timers_held = true;
+}
+
+void release_timers() {
+  {
+    std::lock_guard lock(timer_mutex);
+    timers_held = false;
+    if (!timer_scheduler)
+      return;
+  }
+  queue_timer_action(WakeTimerAction{});
+}
+
+std::vector<ArmedTimer> armed_timers() {
+  std::lock_guard lock(timer_mutex);
+  if (!timer_scheduler)
+    return {};
+  apply_queued_actions();
+  return timer_scheduler->armed(tick_count_now());
+}
+
+void replace_armed_timers(const std::vector<ArmedTimer>& timers) {
+  {
+    std::lock_guard lock(timer_mutex);
+    timer_actions.clear();
+    if (!timer_scheduler)
+      return;
+    timer_scheduler->replace(timers, tick_count_now());
+  }
+  queue_timer_action(WakeTimerAction{});
+}
+
+std::vector<ArmedTimer> TimerScheduler::armed(uint64_t now) const {
+  std::vector<ArmedTimer> timers;
+  for (const auto& [timer, expiry] : expiry_of_)
+    timers.push_back({timer, expiry > now ? expiry - now : 0});
+  return timers;
+}
+
+void TimerScheduler::replace(const std::vector<ArmedTimer>& timers, uint64_t now) {
+  by_expiry_.clear();
+  expiry_of_.clear();
+  for (const ArmedTimer& armed : timers) {
+    const uint64_t expiry = armed.countdown <= UINT64_MAX - now ? now + armed.countdown : UINT64_MAX;
+    GuestTimerRecord(rdram_, armed.timer).set_expiry(expiry);
+    insert(armed.timer, expiry);
+  }
+}
 
 void TimerScheduler::insert(uint32_t timer, uint64_t expiry) {
   erase(timer);
@@ -77,29 +180,34 @@ void TimerScheduler::erase(uint32_t timer) {
 void TimerScheduler::apply(const TimerAction& action) {
   if (const auto* add = std::get_if<AddTimerAction>(&action)) {
     insert(add->timer, GuestTimerRecord(rdram_, add->timer).expiry());
-  } else {
-    erase(std::get<RemoveTimerAction>(action).timer);
+  } else if (const auto* remove = std::get_if<RemoveTimerAction>(&action)) {
+    erase(remove->timer);
   }
 }
 
 void TimerScheduler::fire(uint32_t timer, uint64_t now) {
   erase(timer);
+  // The record is done with before the message goes: the guest may arm the timer again
+  // as soon as it has the message.
   const GuestTimerRecord t(rdram_, timer);
-  if (t.queue() != 0)
-    guest_queue_send(rdram_, t.queue(), t.message(), 0);
-  if (t.interval() != 0) {
-    t.set_expiry(now + t.interval());
-    insert(timer, t.expiry());
+  const uint32_t queue = t.queue();
+  const uint32_t message = t.message();
+  const uint64_t interval = t.interval();
+  if (interval != 0) {
+    t.set_expiry(now + interval);
+    insert(timer, now + interval);
   }
+  if (queue != 0)
+    guest_queue_send(rdram_, queue, message, 0);
 }
 
 void TimerScheduler::step(Source& source) {
   TimerAction action;
   while (source.take_action(action))
     apply(action);
-  if (by_expiry_.empty()) {
-    source.wait_action(action, -1);
-    apply(action);
+  if (by_expiry_.empty() || source.held()) {
+    if (source.wait_action(action, -1))
+      apply(action);
     return;
   }
   const auto [expiry, timer] = *by_expiry_.begin();
@@ -109,7 +217,9 @@ void TimerScheduler::step(Source& source) {
     apply(action);
     return;
   }
-  fire(timer, source.now_ticks());
+  // A hold that began during the wait keeps the timer armed and due.
+  if (!source.held())
+    fire(timer, source.now_ticks());
 }
 
 }  // namespace zuvududezi

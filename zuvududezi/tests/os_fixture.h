@@ -17,9 +17,12 @@
 #include "platform/testing/child_process.h"
 #include "recomp/guest_memory.h"
 #include "recomp/memory.h"
+#include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/runtime_hooks.h"
+#include "zuvududezi/scheduler.h"
 #include "zuvududezi/threads.h"
+#include "zuvududezi/video_interface.h"
 
 namespace zuvududezi::testing {
 
@@ -62,6 +65,8 @@ inline uint32_t queue_record(int i) { return 0x80110000u + 0x20u * static_cast<u
 inline uint32_t queue_messages(int i) { return 0x80120000u + 0x100u * static_cast<uint32_t>(i); }
 inline uint32_t stack_top(int i) { return 0x80200000u + 0x1000u * static_cast<uint32_t>(i); }
 
+inline uint32_t timer_record(int i) { return 0x80140000u + 0x20u * static_cast<uint32_t>(i); }
+
 inline MessageQueueRecord make_queue(uint8_t* rdram, int i, int32_t capacity) {
   const MessageQueueRecord q(rdram, queue_record(i));
   q.receivers() = 0;
@@ -85,6 +90,38 @@ inline void boot_first_thread(uint8_t* rdram, uint32_t entry) {
 [[noreturn]] inline void finish(uint8_t* rdram, std::atomic<bool>& done) {
   done = true;
   pause_self(rdram);
+}
+
+// The part of guest memory a save state holds, and a copy of it.
+inline constexpr size_t kStateImageSize = 0x4000000;
+inline std::vector<uint8_t> image_of(const uint8_t* rdram) { return {rdram, rdram + kStateImageSize}; }
+
+// A clock of the test's own, run as the VI Thread runs its passes: from now on a retrace
+// every millisecond, each ticking into `queue`, until the process ends. A state's settle
+// counts its tries in these retraces and lets a tick through.
+inline void start_ticking_clock(uint8_t* rdram, uint32_t queue) {
+  vi_set_event(queue, 1, 1);
+  started_flag = true;
+  std::thread([rdram] {
+    mark_clock_thread();
+    for (;;) {
+      run_retrace(rdram);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }).detach();
+}
+
+// On the guest thread holding the turn: delivers host messages, each followed by a
+// pre-emption check, until the condition holds; false after a limit only a hang reaches.
+inline bool play_until(uint8_t* rdram, const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end)
+      return false;
+    wait_host_message_for(rdram, 1);
+    preempt_check(rdram);
+  }
+  return true;
 }
 
 // What the threads of a scenario did, in order.

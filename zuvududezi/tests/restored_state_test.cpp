@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,11 +26,7 @@ namespace {
 using namespace zuvududezi::testing;
 using Log = std::vector<std::string>;
 
-// The part of guest memory a save state holds.
-constexpr size_t kImageSize = 0x4000000;
 constexpr uint32_t kReceived = 0x80130000;
-
-std::vector<uint8_t> image_of(const uint8_t* rdram) { return {rdram, rdram + kImageSize}; }
 
 // Thread B waits on queue A, then on queue B, then on A again, and so on. The state is
 // taken while it waits on A. While it waits on B its fiber cannot take a message of A,
@@ -62,7 +59,7 @@ TEST(RestoredState, AnImageRestoresOnlyWhileEveryThreadWaitsWhereItHasItWait) {
       waiting_elsewhere = restore_mismatch(r, image.data());
       guest_queue_send(r, queue_b, 2, kBlock);
       waiting_again = restore_mismatch(r, image.data());
-      std::memcpy(r, image.data(), kImageSize);
+      std::memcpy(r, image.data(), kStateImageSize);
       adopt_restored_threads(r);
       guest_queue_send(r, queue_a, 3, kBlock);
       finish(r, done);
@@ -121,7 +118,7 @@ TEST(RestoredState, TheRunQueueIsTheOneTheRestoredRecordsLink) {
       guest_thread_set_priority(r, c, 6);
       guest_thread_set_priority(r, c, 5);
       mismatch = restore_mismatch(r, image.data());
-      std::memcpy(r, image.data(), kImageSize);
+      std::memcpy(r, image.data(), kStateImageSize);
       adopt_restored_threads(r);
       log.add("A waits");
       guest_queue_receive(r, queue_record(0), 0, kBlock);
@@ -170,10 +167,261 @@ TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
     boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     EXPECT_EQ(with_b, "");
-    EXPECT_EQ(with_d, "thread record 0x801000C0 is a thread in the state that does not run here");
-    EXPECT_EQ(with_a_bad_link, "the wait list at 0x80110000 in the state links 0x90000000, outside the state's memory");
+    EXPECT_EQ(with_d, "thread record 0x801000C0 in the list at 0x80110000 is no thread that runs here");
+    EXPECT_EQ(with_a_bad_link, "thread record 0x90000000 in the list at 0x80110000 lies outside the state's memory");
     EXPECT_EQ(b_gone, "thread record 0x80100040 is a thread in the state that does not run here");
     EXPECT_EQ(handle_taken, "thread record 0x80100080 names another thread in the state, or none");
+  });
+}
+
+// An image edited by hand or made by another build, taken from a real moment with one
+// thing changed: B and C wait in queue 0, D and E are ready in the run queue behind A,
+// queue 1 has been used and has no waiter. Every record the image links is checked, in
+// every list it links, the run queue too: each edit is refused with what it found, the
+// process lives on, and the image as it was taken still restores.
+TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t b = thread_record(1), c = thread_record(2), d = thread_record(3), e = thread_record(4);
+    const uint32_t stranger = thread_record(5);
+    // The first and the last record of a list, as the image has them.
+    const auto first_of = [](uint8_t* image, uint32_t queue) { return guest::load<uint32_t>(image, queue); };
+    const auto last_of = [](uint8_t* image, uint32_t first) {
+      while (GuestThreadRecord(image, first).next() != 0)
+        first = GuestThreadRecord(image, first).next();
+      return first;
+    };
+    const auto run_queue_head = [&](uint8_t* image) { return GuestThreadRecord(image, e).next() == d ? e : d; };
+    // The stranger's record, waiting in `list` with the handle `word`.
+    const auto place_stranger = [&](uint8_t* image, uint32_t list, uint64_t word) {
+      const GuestThreadRecord record(image, stranger);
+      record.next() = 0;
+      record.queue() = list;
+      record.started() = 1;
+      record.context() = word;
+    };
+    struct Case {
+      const char* name;
+      std::function<void(uint8_t* image)> edit;
+      std::string expected;
+    };
+    const Case cases[] = {
+        {"as taken", [](uint8_t*) {}, ""},
+        {"a record in a queue no live thread waits in",
+         [&](uint8_t* image) {
+           place_stranger(image, queue_record(1), 9);
+           guest::store<uint32_t>(image, queue_record(1), stranger);
+         },
+         "thread record 0x80100140 in the list at 0x80110020 is no thread that runs here"},
+        {"a record holding a live thread's handle at another address",
+         [&](uint8_t* image) {
+           place_stranger(image, queue_record(1), GuestThreadRecord(image, b).context());
+           guest::store<uint32_t>(image, queue_record(1), stranger);
+         },
+         "thread record 0x80100140 in the list at 0x80110020 is no thread that runs here: it holds the handle of "
+         "thread record 0x80100040"},
+        {"a loop through such a record",
+         [&](uint8_t* image) {
+           place_stranger(image, queue_record(0), GuestThreadRecord(image, c).context());
+           GuestThreadRecord(image, stranger).next() = first_of(image, queue_record(0));
+           GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = stranger;
+         },
+         "thread record 0x80100140 in the list at 0x80110000 is no thread that runs here: it holds the handle of "
+         "thread record 0x80100080"},
+        {"an unaligned record",
+         [&](uint8_t* image) {
+           GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = stranger + 4;
+         },
+         "thread record 0x80100144 in the list at 0x80110000 is not aligned"},
+        {"a record outside the image",
+         [&](uint8_t* image) {
+           GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = 0x84000000;
+         },
+         "thread record 0x84000000 in the list at 0x80110000 lies outside the state's memory"},
+        {"a record marked in the run queue that is no live thread",
+         [&](uint8_t* image) {
+           place_stranger(image, kRunQueue, 9);
+           GuestThreadRecord(image, last_of(image, run_queue_head(image))).next() = stranger;
+         },
+         "thread record 0x80100140 in the run queue is no thread that runs here"},
+        {"a list that never ends",
+         [&](uint8_t* image) {
+           const uint32_t first = first_of(image, queue_record(0));
+           GuestThreadRecord(image, last_of(image, first)).next() = first;
+         },
+         "the list at 0x80110000 in the state never ends: thread record 0x80100080 in the list at 0x80110000 comes "
+         "again"},
+        {"a run queue that never ends",
+         [&](uint8_t* image) {
+           const uint32_t first = run_queue_head(image);
+           GuestThreadRecord(image, last_of(image, first)).next() = first;
+         },
+         "the run queue in the state never ends: thread record 0x801000C0 in the run queue comes again"},
+        {"a ready thread the run queue does not link",
+         [&](uint8_t* image) { GuestThreadRecord(image, run_queue_head(image)).next() = 0; },
+         "thread record 0x80100100 waits in the state in the run queue but is not linked in it"},
+        {"a record linked in a list it does not wait in",
+         [&](uint8_t* image) { GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = d; },
+         "thread record 0x801000C0 in the list at 0x80110000 waits in the state in the run queue"},
+    };
+    std::vector<std::string> named;
+    const uint32_t waits = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
+        log.add("took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
+      }
+    });
+    const uint32_t ready = add_entry([](uint8_t*, uint32_t) {});
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 4);
+      make_queue(r, 1, 4);
+      guest_thread_create(r, b, 2, waits, 0, stack_top(1), 20);
+      guest_thread_start(r, b);
+      guest_thread_create(r, c, 3, waits, 0, stack_top(2), 20);
+      guest_thread_start(r, c);
+      guest_thread_create(r, d, 4, ready, 0, stack_top(3), 5);
+      guest_thread_start(r, d);
+      guest_thread_create(r, e, 5, ready, 0, stack_top(4), 5);
+      guest_thread_start(r, e);
+      guest_queue_send(r, queue_record(1), 1, 0);
+      guest_queue_receive(r, queue_record(1), 0, 0);
+      const std::vector<uint8_t> image = image_of(r);
+      for (const Case& edit : cases) {
+        std::vector<uint8_t> edited = image;
+        edit.edit(edited.data());
+        named.push_back(restore_mismatch(r, edited.data()));
+      }
+      std::memcpy(r, image.data(), kStateImageSize);
+      adopt_restored_threads(r);
+      guest_queue_send(r, queue_record(0), 7, kBlock);
+      guest_queue_send(r, queue_record(0), 8, kBlock);
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    s.expect_log(Log{"took 7", "took 8"});
+    ASSERT_EQ(named.size(), std::size(cases));
+    for (size_t i = 0; i < named.size(); ++i)
+      EXPECT_EQ(named[i], cases[i].expected) << cases[i].name;
+  });
+}
+
+// A record the load's check cannot take for a waiter (one of the saved run in a queue
+// this run never used, or a live thread linked in a list it does not wait in) has no
+// fiber to wake there: the message that would wake it stays in its queue, the record
+// is dropped from the list with a warning, and the threads that run go on.
+TEST(RestoredState, AWaiterTheLoadCouldNotSeeIsDroppedWhenAMessageComes) {
+  const platform::testing::ChildResult result = platform::testing::run_in_child([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t b = thread_record(1), stranger = thread_record(5);
+    std::string mismatch = "not checked";
+    uint32_t kept_in_3 = 0, kept_in_1 = 0;
+    const uint32_t waits = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
+        log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
+      }
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 4);
+      make_queue(r, 1, 4);
+      guest_thread_create(r, b, 2, waits, 0, stack_top(1), 20);
+      guest_thread_start(r, b);
+      guest_queue_send(r, queue_record(1), 1, 0);
+      guest_queue_receive(r, queue_record(1), 0, 0);
+      std::vector<uint8_t> image = image_of(r);
+      const MessageQueueRecord unknown = make_queue(image.data(), 3, 4);
+      unknown.receivers() = stranger;
+      const GuestThreadRecord record(image.data(), stranger);
+      record.queue() = queue_record(3);
+      record.started() = 1;
+      record.context() = 9;
+      guest::store<uint32_t>(image.data(), queue_record(1), b);
+      mismatch = restore_mismatch(r, image.data());
+      std::memcpy(r, image.data(), kStateImageSize);
+      adopt_restored_threads(r);
+      guest_queue_send(r, queue_record(3), 11, 0);
+      guest_queue_receive(r, queue_record(3), kReceived, 0);
+      kept_in_3 = guest::load<uint32_t>(r, kReceived);
+      guest_queue_send(r, queue_record(1), 12, 0);
+      guest_queue_receive(r, queue_record(1), kReceived, 0);
+      kept_in_1 = guest::load<uint32_t>(r, kReceived);
+      guest_queue_send(r, queue_record(0), 13, kBlock);
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    s.expect_log(Log{"B took 13"});
+    EXPECT_EQ(mismatch, "") << "the check takes neither for a waiter";
+    EXPECT_EQ(kept_in_3, 11u);
+    EXPECT_EQ(kept_in_1, 12u);
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  EXPECT_NE(result.err.find("[WARN] Thread record 0x80100140 in the list at 0x80110060, from a loaded state, is no "
+                            "thread that runs here: it is dropped from the list."),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("[WARN] Thread record 0x80100040 in the list at 0x80110020, from a loaded state, does "
+                            "not wait there: it is dropped from the list."),
+            std::string::npos)
+      << result.err;
+}
+
+// In a run that loaded no state, a waiter that is no thread is the services' own fault:
+// the program ends naming it.
+TEST(RestoredState, AWaiterThatIsNoThreadEndsARunThatLoadedNoState) {
+  expect_fatal(
+      [] {
+        Scenario s;
+        const uint32_t stranger = thread_record(5);
+        const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+          make_queue(r, 3, 4).receivers() = stranger;
+          const GuestThreadRecord record(r, stranger);
+          record.next() = 0;
+          record.priority() = 30;
+          record.queue() = queue_record(3);
+          record.started() = 1;
+          record.context() = 9;
+          guest_queue_send(r, queue_record(3), 11, 0);
+        });
+        boot_first_thread(s.rdram, a_entry);
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+      },
+      "Thread record 0x80100140 holds 0x0000000000000009, which is no guest thread's host context");
+}
+
+// The messages held back keep the clock that posted them: let go, a message one clock
+// posted several times comes once, where it first came, and two clocks' equal messages
+// come as two. Let go after a load, none comes.
+TEST(RestoredState, HeldClockMessagesMergeOnlyWithinTheClockThatPostedThem) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 8).address();
+    mark_game_thread();
+    const auto tick = [&](std::vector<uint32_t> messages) {
+      std::thread([&] {
+        mark_clock_thread();
+        for (const uint32_t message : messages)
+          post_host_message(q, message, false);
+      }).join();
+    };
+    const auto taken = [&] {
+      deliver_host_messages(rdram);
+      std::vector<uint32_t> messages;
+      while (guest_queue_receive(rdram, q, kReceived, 0) == 0)
+        messages.push_back(guest::load<uint32_t>(rdram, kReceived));
+      return messages;
+    };
+    hold_clock_messages();
+    tick({7, 7, 8});
+    tick({7, 9, 7});
+    EXPECT_EQ(taken(), std::vector<uint32_t>{}) << "held";
+    release_clock_messages(false);
+    EXPECT_EQ(taken(), (std::vector<uint32_t>{7, 8, 7, 9}));
+    hold_clock_messages();
+    tick({5});
+    release_clock_messages(true);
+    EXPECT_EQ(taken(), std::vector<uint32_t>{});
   });
 }
 

@@ -20,11 +20,16 @@ using namespace zuvududezi::testing;
 
 constexpr uint64_t kTicksPerMs = 46875;
 
-// Time moves only while the loop waits; actions arrive when the test schedules them.
+// Time moves only while the loop waits; actions arrive when the test schedules them,
+// and the timers are held from `held_from_us` until `held_until_us`.
 class FakeSource : public TimerScheduler::Source {
  public:
   uint64_t now_us = 0;
   std::deque<std::pair<uint64_t, TimerAction>> scheduled;  // (time in us, action)
+  uint64_t held_from_us = UINT64_MAX;
+  uint64_t held_until_us = 0;
+
+  bool held() override { return now_us >= held_from_us && now_us < held_until_us; }
 
   uint64_t now_ticks() override { return now_us * kTicksPerMs / 1000; }
   bool take_action(TimerAction& out) override {
@@ -46,8 +51,6 @@ class FakeSource : public TimerScheduler::Source {
     return false;
   }
 };
-
-uint32_t timer_record(int i) { return 0x80140000u + 0x20u * static_cast<uint32_t>(i); }
 
 GuestTimerRecord arm(uint8_t* rdram, int i, uint64_t expiry, uint64_t interval, uint32_t queue) {
   const GuestTimerRecord t(rdram, timer_record(i));
@@ -186,6 +189,36 @@ TEST(GuestTimers, StoppedAndReArmedTimersKeepTheSetSound) {
     arm(rdram, 3, 30 * kTicksPerMs, 0, q);
     scheduler.apply(RemoveTimerAction{timer_record(3)});
     EXPECT_EQ(scheduler.size(), 0u);
+  });
+}
+
+// While the timers are held nothing fires: the timers that fall due stay armed and due,
+// actions are still applied (a timer added and one removed), and once the hold ends
+// (the release wakes the loop with an action) the due ones fire in their order, once.
+TEST(GuestTimers, HeldTimersFireNothingUntilTheyAreLetGo) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 16).address();
+    TimerScheduler scheduler(rdram);
+    FakeSource source;
+    source.held_from_us = 1500;
+    source.held_until_us = 6000;
+    arm(rdram, 1, 2 * kTicksPerMs, 0, q);
+    arm(rdram, 2, 2 * kTicksPerMs, 0, q);
+    arm(rdram, 3, 1 * kTicksPerMs, 1 * kTicksPerMs, q);
+    for (int i : {1, 2, 3})
+      source.scheduled.emplace_back(0, AddTimerAction{timer_record(i)});
+    arm(rdram, 4, 4 * kTicksPerMs, 0, q);
+    source.scheduled.emplace_back(3000, AddTimerAction{timer_record(4)});
+    source.scheduled.emplace_back(4000, RemoveTimerAction{timer_record(2)});
+    source.scheduled.emplace_back(6000, WakeTimerAction{});
+    using Fired = std::vector<std::pair<uint32_t, uint64_t>>;
+    EXPECT_EQ(run_until(rdram, scheduler, source, q, 1500), (Fired{{0x103, 1}}));
+    EXPECT_EQ(scheduler.armed(source.now_ticks()),
+              (std::vector<ArmedTimer>{{timer_record(1), 0}, {timer_record(2), 0}, {timer_record(3), 0}}))
+        << "due, and held";
+    EXPECT_EQ(run_until(rdram, scheduler, source, q, 8500),
+              (Fired{{0x101, 6}, {0x103, 6}, {0x104, 6}, {0x103, 7}, {0x103, 8}, {0x103, 9}}));
   });
 }
 

@@ -14,6 +14,10 @@ namespace frontend {
 
 inline constexpr const char* kBoxTitle = "Tarvolo Velt";
 
+// What the program says when it cannot show `window` (its ROM selection window, its
+// window) because no display is available.
+std::string no_display_message(const std::string& window);
+
 int show_error_box(const char* text);
 void show_info_box(const char* text);
 inline int show_error_box(const std::string& text) { return show_error_box(text.c_str()); }

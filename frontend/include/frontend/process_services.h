@@ -7,16 +7,20 @@
 
 namespace frontend {
 
-// The Restart menu entry. What can be known before the program quits is looked at
-// first: without a path of its own, with its program file gone or not one it may run, or
-// with its folder not one it may enter, the program says so in a box and the session
-// goes on. Otherwise it asks the runtime to quit; once the runtime has quit,
-// `finish_restart` replaces the process with a new instance of the program.
+// The Restart menu entry. The program runs again from the path it was started from
+// (platform::program_file_path), whatever file stands there now: an update renames a
+// new program over the old one. What can be known before the program quits is looked at
+// first: without a path of its own, with no file at that path, or a file it may not run
+// or that the system would not run (neither a program image nor a script whose
+// interpreter it may run), or with its folder not one it may enter, the program says so
+// in a box and the session goes on. Otherwise it asks the runtime to quit; once the
+// runtime has quit, `finish_restart` replaces the process with a new instance of the
+// program.
 void restart_program();
 bool restart_requested();
-// Runs the program file again in its own folder with no arguments. Returns only when
-// that failed after the look (the file went meanwhile, or the system refused the new
-// instance), once it has shown so in a box, answered or ended by a quit: the program
+// Runs the file at that path again in its own folder with no arguments. Returns only
+// when that failed after the look (the file went meanwhile, or the system refused the
+// new instance), once it has shown so in a box, answered or ended by a quit: the program
 // then ends with a failing status.
 bool finish_restart();
 

@@ -7,9 +7,10 @@
 // written finished); anywhere else (the ROM gate, the start-up), and at a second signal
 // while the runtime quits, the process ends at once with status 128 + the signal's
 // number, its files as they were: every file the program keeps is replaced whole, never
-// written in place. Once the quit's work is done, a signal only ends the box the
-// program's end shows, and a second one no longer cuts that end short: the end, bounded
-// by then, still ends the boxes' processes.
+// written in place; the message boxes' processes are ended and reaped first. Once the
+// quit's work is done, a signal only ends the box the program's end shows, and a second
+// one no longer cuts that end short: the end, bounded by then, still ends the boxes'
+// processes, and from there on signals are ignored.
 
 namespace frontend {
 
@@ -23,5 +24,9 @@ bool quit_signal_pending();
 // The quit's work is done (frontend/program_end.h): from now on further signals are
 // taken as the first one was, never as an end at once.
 void set_quit_signals_ending();
+// The boxes are ended and the process ends now, with its status: a signal has nothing
+// left to end, and would otherwise end the process by itself on its way out (the image
+// it ends by takes no handler of ours, though it keeps what is ignored).
+void ignore_quit_signals();
 
 }  // namespace frontend

@@ -213,8 +213,9 @@ TEST_F(StatusInflictionTest, StackingAddsTurnsToKey13UpToNine) {
   EXPECT_EQ(calls_to(call::sound_start.address).size(), 1u);
 }
 
-// The rule of the roll, written from its description: the turns the attack inflicts when
-// the status takes (the attack's own turns may make them 0 or less), nothing when it does not.
+// The game's rule of the roll, written apart from the code: the turns the attack
+// inflicts when the status takes (the attack's own turns may make them 0 or less),
+// nothing when it does not.
 std::optional<int32_t> model_roll(int32_t chance, std::optional<int32_t> table_chance, int32_t bonus, bool certain, bool own_turns,
                    int32_t attack_turns, int32_t draw) {
   int32_t turns = 0;

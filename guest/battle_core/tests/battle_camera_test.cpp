@@ -108,7 +108,7 @@ struct PresetCase {
   bool point;
   float px, py, pz;
 };
-// The preset table, written out from its description.
+// The game's preset table, written out apart from the code.
 const PresetCase kPresetCases[] = {
     {0, 14, D, D, D, D, D, D, 0, 0, 0, 1, 0, 0, false, 0, 0, 0},
     {1, 1, D, D, D, D, D, D, 0, 0, 0, 1, 0, 0, false, 0, 0, 0},

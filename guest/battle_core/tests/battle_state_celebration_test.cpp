@@ -209,8 +209,8 @@ class CelebrationTest : public BattleActorTest {
   BattleActor player{nullptr, 0};
 };
 
-// The award as described: a twentieth of the points a frame, the star points' limits
-// checked every frame.
+// The award as the game gives it: a twentieth of the points a frame, the star points'
+// limits checked every frame.
 struct AwardModel {
   int left, step, pending, stars, level, level_up = 0, sounds = 0, frames = 0;
   AwardModel(int earned, int held, int lvl)

@@ -74,7 +74,7 @@ void record_answer(uint8_t* rdram, recomp_context* ctx) {
   ctx->r2 = Answer;
 }
 
-// The outcome checks as their owner describes them: the state entered and 1 answered.
+// The outcome checks as the game makes them: the state entered and 1 answered.
 inline void stand_in_player_down(uint8_t* rdram, recomp_context* ctx) {
   battle_testing::record(rdram, ctx, call::btl_finish_if_player_down.address);
   ctx->r2 = world().player_down ? 1 : 0;

@@ -273,8 +273,9 @@ TEST_F(BattleUiTest, TheCounterShowsTensAndOnesAndItsBoxOnlyWhileCentredWithOnes
   EXPECT_EQ(restarts[0].arg(0), element_of(1, 0));
 }
 
-// The tally as described: one pending point at most a frame, the interval recomputed from
-// the tally time left whenever it runs out, and nothing while the blinking counter hides.
+// The tally as the game runs it: one pending point at most a frame, the interval
+// recomputed from the tally time left whenever it runs out, and nothing while the
+// blinking counter hides.
 struct TallyModel {
   int total, pending, time;
   float interval;

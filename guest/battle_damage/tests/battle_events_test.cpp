@@ -135,7 +135,7 @@ TEST_F(BattleEventsTest, HitSoundsFollowTheTableByKindAndClass) {
     }
 }
 
-// The delivery as described, written apart from the code.
+// The delivery as the game makes it, written apart from the code.
 struct DeliveryModel {
   int8_t hp;
   int16_t dealt;

@@ -95,7 +95,7 @@ struct Case {
   uint32_t part_target_flags = 0;
 };
 
-// The damage routine as described, for the cases of the table (no immunity, reflection or
+// The game's damage routine, for the cases of the table (no immunity, reflection or
 // miss): the dealt damage, the HP left, the event, the outcome and the sounds in order.
 struct Expected {
   int8_t hp;

@@ -1,5 +1,5 @@
 // The small script functions of the partner attack file, called as the interpreter calls
-// them, with the values worked out from their descriptions.
+// them, with the values worked out from the game's behaviour, apart from the code.
 
 #include "battle_damage/partner_attack_natives.h"
 

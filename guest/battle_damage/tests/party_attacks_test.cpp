@@ -97,7 +97,7 @@ struct PartyExpected {
   bool count_shown;
 };
 
-// The routine as described, written apart from the code.
+// The game's routine, written apart from the code.
 PartyExpected party_model(const PartyCase& c) {
   const bool nullified = (c.flags & c.nullifying) != 0;
   const bool last = (c.mode & 0x20) != 0;

@@ -53,8 +53,9 @@ class PlayerEasedJumpTest : public MovementTest {
   BattleActor player{nullptr, 0};
 };
 
-// The eased arc as described: the base line from start to goal, the phase eased by a
-// cosine over the jump, the height above the line, held at the goal height at the end.
+// The eased arc as the game flies it: the base line from start to goal, the phase eased
+// by a cosine over the jump, the height above the line, held at the goal height at the
+// end.
 struct EasedArcModel {
   std::vector<model::Point> path;
   int fall_frames = 0;  // the frames that start past the top

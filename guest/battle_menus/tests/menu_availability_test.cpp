@@ -1,6 +1,6 @@
 // Whether the player or the partner may act, and whether the special battle's menus may
 // offer the switch, over a table of battle flags and status keys, against a model of the
-// rules written from their description.
+// game's rules written apart from the code.
 
 #include <gtest/gtest.h>
 

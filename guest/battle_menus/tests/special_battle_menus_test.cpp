@@ -36,7 +36,7 @@ void stand_in_wheel_update(uint8_t* rdram, recomp_context* ctx) {
   ctx->r2 = answer;
 }
 
-// The two members of the family as their description gives them.
+// The two members of the family as the game has them.
 struct Member {
   const char* what;
   int32_t state;

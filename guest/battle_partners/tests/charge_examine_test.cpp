@@ -1,5 +1,5 @@
 // The first overlay's charge, repeat chance, look at an enemy and effects, each called as
-// the interpreter calls it, with the values worked out by hand from their descriptions.
+// the interpreter calls it, with the values worked out by hand from the game's behaviour.
 
 #include "battle_partners/charge_examine.h"
 #include "battle_native_fixture.h"

@@ -271,7 +271,7 @@ TEST_F(GustMoveTest, CarriesCountThemselvesAndOneOfNoActorEndsAtOnce) {
   EXPECT_EQ(second_frames, 26);  // 100 + 5.5 × 26 passes 240
 }
 
-// The gust's breathing cycle and what each frame shows, as the move describes them.
+// The gust's breathing cycle and what each frame shows, as the game's move runs them.
 struct GustModel {
   guest::Rdram rdram;
   double decay, slow_streak;

@@ -91,7 +91,7 @@ float wrapped(float a) {
   return a;
 }
 
-// The flight as described, one call at a time.
+// The flight as the game flies it, one call at a time.
 struct FlightModel {
   RicochetFlightTest* test;
   double shrink;

@@ -199,7 +199,7 @@ TEST_F(StickAimTest, TheShotHitsWithinTwelveSizeUnitsOfTheAimPoint) {
   }
 }
 
-// The cursor as the aiming describes it, in host arithmetic.
+// The cursor as the game's aiming moves it, in host arithmetic.
 struct CursorModel {
   guest::Rdram rdram;
   double limit;

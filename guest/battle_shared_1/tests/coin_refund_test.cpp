@@ -96,7 +96,7 @@ class CoinRefund : public guest::testing::GuestTest {
   const ScriptInstance script{rdram, kScript};
 };
 
-// The calls a payment of `coins` makes, as the descriptions give them.
+// The calls a payment of `coins` makes in the game.
 std::vector<Call> payment(int32_t coins) {
   std::vector<Call> out = {{0, kPlayer, 29}};
   for (int32_t k = 0; k < coins; ++k) {

@@ -109,7 +109,7 @@ TEST_F(RandomTest, TheGameEntryHandlesSignZeroCoinFlipsAndPercentages) {
   }
 }
 
-// The game's entry as its description builds it, on a seed of the test's own.
+// The game's entry, built apart from the guest code, on a seed of the test's own.
 struct RandomModel {
   uint32_t seed;
   uint32_t word() { return seed = seed * kMultiplier + 1; }

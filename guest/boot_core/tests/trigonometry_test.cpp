@@ -141,7 +141,7 @@ TEST_F(TrigonometryTest, HeadingsPointZeroTowardMinusZAndNinetyTowardPlusX) {
   EXPECT_EQ(ctx.f0.fl, 270.0f);
 }
 
-// The heading as its description builds it: the ratio of the smaller difference to
+// The heading as the game builds it: the ratio of the smaller difference to
 // the larger, 45 times it, the correction at the rounded double of that (halves away
 // from zero), and the quadrant; all in single precision.
 float heading_model(guest::Rdram rdram, float dx, float dz) {
@@ -164,7 +164,7 @@ float heading_model(guest::Rdram rdram, float dx, float dz) {
 
 // Random points against the model bit for bit, and against the host's arc tangent
 // within the correction table's accuracy.
-TEST_F(TrigonometryTest, RandomHeadingsMatchTheirDescriptionAndTheArcTangent) {
+TEST_F(TrigonometryTest, RandomHeadingsMatchTheModelAndTheArcTangent) {
   std::mt19937 random(123);
   std::uniform_real_distribution<float> coordinate(-500.0f, 500.0f);
   for (int i = 0; i < 20000; ++i) {

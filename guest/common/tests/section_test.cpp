@@ -81,9 +81,9 @@ TEST(GameSectionTable, RowsRiseWithoutOverlapAndFollowTheirFamilies) {
   }
 }
 
-// The effect overlays whose load address the descriptions of their effects state: the
+// The effect overlays whose load address the game's effect records give: the
 // table holds each one, and the catalogue binds only the cartridge range of these rows.
-TEST(GameSectionTable, TheEffectOverlaysLoadWhereTheirDescriptionsPlaceThem) {
+TEST(GameSectionTable, TheEffectOverlaysLoadWhereTheGamesEffectRecordsPlaceThem) {
   const struct {
     size_t section;
     uint32_t address;

@@ -79,7 +79,8 @@ TEST_F(AfterimageShape, TheEntryFillsAStillShapeInItsTwoColours) {
   }
 }
 
-// Kind 1 frame by frame against its description, with the engine's sine (the library's).
+// Kind 1 frame by frame against a model of the game's, with the engine's sine (the
+// library's).
 TEST_F(AfterimageShape, KindOneTurnsPulsesAndSwingsItsColoursOnTheAge) {
   const EffectObject effect = spawn(1);
   const Effect85Part p = shape(effect);

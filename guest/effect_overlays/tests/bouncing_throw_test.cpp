@@ -104,7 +104,7 @@ TEST_F(BouncingThrow, TheEntryAimsTheArcAndDrawsTheAngleAndSpin) {
   EXPECT_EQ(part(held).time_left(), 1000) << "no flight time: held";
 }
 
-// The throw as its description runs it, frame by frame, in single precision.
+// The throw as the game runs it, frame by frame, in single precision.
 struct ThrowModel {
   float x, y, z, vx, vy, vz, angle, spin, sqx = 1.0f, sqy = 1.0f;
   int32_t step = -1, age = 0, flight;

@@ -139,7 +139,7 @@ TEST_F(DamageStars, TheTypesTakeTheirOwnSpinLifeAndSpeed) {
   EXPECT_NEAR(star(spawned(), 0).velocity_y(), 8.0, 1e-4);
 }
 
-// Type 0 in the model of its description: 24 updates, destroyed by the 25th; velocity
+// Type 0 in a model of the game's: 24 updates, destroyed by the 25th; velocity
 // times KB while life is 6 or more, spin + 1 from life 19 to 6, nothing at life 5, and
 // alpha, spin and velocity times KC, KB and KD at lives 4 to 0; every star moves.
 TEST_F(DamageStars, ALifeOfTwentyFourUpdatesFollowsItsModel) {

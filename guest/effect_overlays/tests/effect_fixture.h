@@ -118,7 +118,7 @@ inline void put_double(uint32_t rom, double value) {
 }
 inline void put_float(uint32_t rom, float value) { put_cartridge_word(rom, std::bit_cast<uint32_t>(value)); }
 
-// The library's own generator as its description gives it, apart from the guest code:
+// The library's own generator as the game has it, apart from the guest code:
 // the next value in 0..max, the state advanced.
 inline uint32_t next_local_rand(uint32_t& state, uint32_t max) {
   const uint32_t a = 4u * state;

@@ -62,7 +62,7 @@ void wrong_target(uint8_t*, recomp_context* ctx) { seen_by_wrong.push_back(regis
 const guest::FunctionDeclaration kStubTarget{kTargetSection, kTargets, "stub_target", &stub_target, 0x10};
 const guest::FunctionDeclaration kWrongTarget{kTargetSection, kTargets + 0x10, "wrong_target", &wrong_target, 0x10};
 
-// The generator as its description has it, apart from the library.
+// The generator as the game has it, apart from the library.
 uint32_t model_next(uint32_t& state, uint32_t max) {
   const uint32_t a = 4 * state;
   state = ((a + 2) * (a + 3)) >> 2;

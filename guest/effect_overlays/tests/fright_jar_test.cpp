@@ -129,7 +129,7 @@ TEST_F(FrightJar, TheRenderQueuesTheDrawMirrored) {
   EXPECT_EQ(entry.depth_key(), queue_effect_draw(rdram, effect, {45, 10, 0}).depth_key());
 }
 
-// The commands of one frame, word by word as the jar's description gives them.
+// The commands of one frame, word by word as the game's jar gives them.
 std::vector<gbi::Command> jar_rows(uint32_t rgb, const uint32_t (&alphas)[10]) {
   const uint32_t tri[10][2] = {{0x06000204, 0x00000406}, {0x0602080A, 0x00020A04}, {0x06080C0E, 0x00080E0A},
                                {0x060C1012, 0x000C120E}, {0x06101416, 0x00101612}, {0x0614181A, 0x00141A16},

@@ -26,8 +26,8 @@ namespace {
 constexpr double kFadeIn = 0.5, kFadeOut = 0.5, kSway = 0.25, kDamping = 0.5;
 constexpr uint32_t kEvenList = 0x09000200, kOddList = 0x09000280, kSetupList = 0x09000100;
 
-// The library's table as the kit's image fills it, and a draw from it as the library's
-// description gives it.
+// The library's table as the kit's image fills it, and a draw from it as the game's
+// library makes it.
 int32_t table_draw(int32_t max, int32_t index) {
   const int32_t i = index % 128;
   const int32_t word = i % 2 == 0 ? 7 * i + 3 : -(11 * i);
@@ -97,7 +97,7 @@ TEST_F(GreenParticlePuff, TheEntryPlacesTheParticlesFromTheGeneratorInDrawOrder)
   EXPECT_EQ(data::fxlib_rand_state(rdram), state) << "five draws a particle, no more";
 }
 
-// A particle as the update's description moves it; `life` is the puff's after the frame's
+// A particle as the game's update moves it; `life` is the puff's after the frame's
 // count-down, `sine` and `cosine` the library's.
 struct ParticleModel {
   float x, y, x_speed, y_speed, roll, wobble, yaw;

@@ -70,7 +70,7 @@ class KeyedLayerSprite : public testing::EffectTest {
   Effect83Part sprite(EffectObject effect) const { return effect_part<Effect83Part>(rdram, effect, 0); }
 };
 
-// The state machine apart from the code, as its description gives it.
+// The game's state machine, apart from the code.
 struct KeyedModel {
   int32_t kind = 0, flags = 0, state = 0, tick = 0, age = 0;
   float x = kX, y = kY;

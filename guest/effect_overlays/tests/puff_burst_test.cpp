@@ -1,7 +1,7 @@
 // The puff burst (effect 0x0a) spawned through the effect system from its overlay on a
 // test cartridge: eight puffs with random base sizes and wobble phases along directions
 // 45 degrees apart, moving, easing, shrinking and fading frame by frame as a model of
-// their motion written from their description says, dying together after 30 frames,
+// the game's motion written apart from the code says, dying together after 30 frames,
 // and drawn each under one camera-facing, scaled matrix.
 
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ TEST_F(PuffBurst, TheEntryThrowsEightPuffsFortyFiveDegreesApartFromTheBaseAngle)
     EXPECT_EQ(guest::load<uint16_t>(rdram, effect.data() + at + 4), 0u) << "the block is cleared";
 }
 
-// Every update against a model of the description: the speed's drag, the width easing
+// Every update against a model of the game's: the speed's drag, the width easing
 // towards 7.5, the height shrinking (more in the last nine frames), the wobble round the
 // sizes, the weakening pull and the fade of the last fourteen frames; update 30 ends it.
 TEST_F(PuffBurst, EachUpdateMovesEasesShrinksAndFadesThePuffsUntilTheyDieTogether) {

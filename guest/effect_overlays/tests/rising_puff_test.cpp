@@ -1,7 +1,7 @@
 // The rising puff (effect 0x0b) spawned through the effect system from its overlay on a
 // test cartridge: one puff with random base sizes, wobble phase and roll, rising until
 // its speed would turn negative, growing, fading and wobbling frame by frame as a model
-// written from its description says, held by kind 0 while the player's action is 0,
+// of the game's motion says, held by kind 0 while the player's action is 0,
 // ending after 15 frames, and drawn under one rolled, scaled, camera-facing matrix.
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ TEST_F(RisingPuff, TheEntryDrawsItsSizesPhaseAndRoll) {
   EXPECT_EQ(testing::rand_asked(), (std::vector<int32_t>{10, 10}));
 }
 
-// The model of one frame, as the description gives it.
+// The model of one frame of the game's.
 struct Model {
   float y, base_width, base_height, phase, speed = 2.0f, accel = -0.5f;
   uint8_t alpha = 255;

@@ -1,7 +1,7 @@
 // Sparkles spawned through the effect system's spawn function, from an overlay and a
 // library on a test cartridge, run through the frame's effect passes: the entry's
 // records, the life of a mode 1 cluster and of the star, and the draw's commands,
-// each against what the effect's description says, worked out here apart from it.
+// each against what the game's effect does, worked out here apart from the code.
 
 #include <gtest/gtest.h>
 

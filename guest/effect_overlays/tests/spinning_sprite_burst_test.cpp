@@ -90,7 +90,7 @@ TEST_F(SpinningSpriteBurst, TheEntrySpreadsTheSpritesEvenlyInWholeDegrees) {
   }
 }
 
-// A sprite as the update's description moves it, frame by frame, for a duration of 10:
+// A sprite as the game's update moves it, frame by frame, for a duration of 10:
 // left = frames left after the frame's count-down.
 struct SpriteModel {
   float x = 0, y = 0, vx, vy, vz = 0, spin = 0, spin_speed = 20.0f, scale = 1.0f;

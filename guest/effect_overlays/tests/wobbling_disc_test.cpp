@@ -1,6 +1,6 @@
 // The wobbling disc (effect 0x29) spawned through the effect system from its overlay on
 // a test cartridge: the entry handing the instance to its owner, the disc's easing,
-// pulse and wobbling rim against a model of its description, the hold at life 100 and
+// pulse and wobbling rim against a model of the game's, the hold at life 100 and
 // the count-down once the owner lowers the life, and its commands for the held and the
 // released disc.
 
@@ -40,7 +40,7 @@ class WobblingDisc : public testing::EffectTest {
   }
   Effect29Data disc(EffectObject effect) const { return Effect29Data(rdram, effect.data()); }
 
-  // The disc as its description tells it, from the radius and the frame counter the
+  // The disc as the game shapes it, from the radius and the frame counter the
   // update has just stored: the pulsed radius R, then each rim point on the circle with
   // its two waves.
   struct Rim {
@@ -182,7 +182,7 @@ TEST_F(WobblingDisc, TheOwnerEndsTheHeldDiscByLoweringItsLife) {
   EXPECT_FALSE(live(other));
 }
 
-// The commands as the description gives them: 23 matrices, 22 vertices, the tail or the
+// The commands as the game gives them: 23 matrices, 22 vertices, the tail or the
 // closing triangle, then the fan of 19.
 std::vector<gbi::Command> disc_commands(std::vector<gbi::Command> opening, uint32_t setup, bool held,
                                         uint32_t (*slot)(uint32_t)) {

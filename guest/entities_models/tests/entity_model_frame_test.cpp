@@ -1,6 +1,6 @@
 // Entity models frame by frame: the tick, the queued draw request, and the display-list
-// words of the immediate drawing checked against the words the drawing is described
-// with (matrix push, set-up and fog, the model's list, the pop).
+// words of the immediate drawing checked against the words the game's drawing writes
+// (matrix push, set-up and fog, the model's list, the pop).
 
 #include <gtest/gtest.h>
 

@@ -47,8 +47,8 @@ class BlockMotion : public KindTest {
   }
 };
 
-// The speed rule written from its description: faster through the middle of the way,
-// clamped in each direction.
+// The game's speed rule, written apart from the code: faster through the middle of the
+// way, clamped in each direction.
 float model_speed(float y, float base, double fast_above, double slow_below) {
   float speed = base - 25.0f > y ? 0.125f * (y - base + 50.0f) : 0.125f * (base - y);
   if (fast_above < speed)

@@ -7,7 +7,7 @@
 // The systems the states call whose first forms do nothing yet (and the overlays' and
 // the cartridge's routines) are recording stand-ins: each call is logged by name with
 // its argument words, in call order, so that a test compares the order of the steps
-// with the one written out from the states' descriptions. A test may give a stand-in
+// with the game's, written out apart from the code. A test may give a stand-in
 // an action of its own. The systems with state that the flow depends on run for real:
 // the script interpreter, room loading, the screen overlays and transitions, the sound
 // mode, the HUD graphics buffer, the input lock, the time freeze, the entity and

@@ -172,7 +172,7 @@ TEST_F(OverlayShape, ReturnDoneFinishesAtOnce) {
   }
 }
 
-// The whirl as its description gives it, in host arithmetic.
+// The whirl as the game shapes it, in host arithmetic.
 struct WhirlModel {
   float x, y, z, radius, angle, step, phase;
   int state, timer;

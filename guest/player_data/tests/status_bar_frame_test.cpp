@@ -79,7 +79,7 @@ class StatusBarFrameTest : public guest::testing::GuestTest {
   PlayerStatsRecord stats{nullptr, 0};
 };
 
-// The bar's movement rules, written from their description: a value change (not
+// The game's movement rules of the bar, written apart from the code: a value change (not
 // pinned) shows the bar for 70 frames; a shown bar slides 10 a frame to y 18 and counts
 // its timer there; at 0 it hides unless it waits for a move; a hidden bar slides 5 a
 // frame to y -100 and counts idle frames, returning after 240 of them.

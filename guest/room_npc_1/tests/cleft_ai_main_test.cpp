@@ -2,7 +2,7 @@
 // section resident: each handler it may run is a recording stand-in at the address of
 // that room's copy (taken from the handler's own table of members), which sets the state
 // a case gives it, and the calls of each case are compared with the dispatch's links as
-// the description writes them.
+// the game has them.
 
 #include <gtest/gtest.h>
 
@@ -257,7 +257,7 @@ TEST(CleftRootCopies, NameTheirOwnRoomsHandlerCopies) {
     EXPECT_EQ(turn->values.next_state, static_cast<uint32_t>(kCleftLookAround)) << s;
     const auto* walk = placed_at(kAiCountdownToReturnCopies, s, c.countdown_to_return);
     ASSERT_NE(walk, nullptr) << s;
-    // The same divisor as the countdown's description gives the cleft rooms' copies.
+    // The same divisor as the game's countdown gives the cleft rooms' copies.
     const std::map<size_t, addr_t> divisors = {{356, 0x802465E0}, {357, 0x80242D60}, {358, 0x80242C50},
                                                {359, 0x80242BB0}, {561, 0x80241B00}, {563, 0x80244348}};
     EXPECT_EQ(walk->values.divisor, divisors.at(s)) << s;

@@ -1,7 +1,7 @@
 // The cleft behaviour's state handlers and its charge check: every room's copy of each
 // is called through the lookup with its section resident, the services it calls are
 // recording stand-ins at their addresses, and each copy's own room constants are
-// sentinels that the outcome shows; the cases are the descriptions' rules and edge cases.
+// sentinels that the outcome shows; the cases are the game's rules and edge cases.
 
 #include <gtest/gtest.h>
 
@@ -638,7 +638,7 @@ TEST_F(CleftStates, PlayerInReachUsesItsRoomsThresholds) {
 // The behaviour through each room's own copies, the root and every handler the real
 // ones: noticed in the first frame, revealed after 12 frames, turned and looking around
 // after 8 more, and giving up after one wait of 15 frames (the draws all 0), as the
-// descriptions' timeline has it.
+// game's timeline has it.
 TEST_F(CleftStates, TheRootRunsTheTimelineThroughItsRoomsOwnCopies) {
   EXPECT_CHILD_OK([&] {
     stand_in_for_services();

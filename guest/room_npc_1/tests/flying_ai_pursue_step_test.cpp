@@ -290,8 +290,8 @@ TEST_F(FlyingPursueStep, FollowsTheModelOverDrawnStates) {
   });
 }
 
-// The edges the description singles out.
-TEST_F(FlyingPursueStep, TheDescriptionsEdgeCases) {
+// The edge cases of the game's pursuit.
+TEST_F(FlyingPursueStep, TheEdgeCasesOfTheGamesPursuit) {
   EXPECT_CHILD_OK([&] {
     stand_in_for_services();
     const auto sections = guest::testing::bind_copy_sections(

@@ -393,7 +393,7 @@ TEST_F(FlyingRoamStep, FollowsTheModelOverDrawnStates) {
   });
 }
 
-// The cases the description singles out.
+// The edge cases of the game's roaming.
 TEST_F(FlyingRoamStep, FixedLevelFlyersNeverProbeAndSightingsEndTheStep) {
   EXPECT_CHILD_OK([&] {
     stand_in_for_services();

@@ -1,7 +1,7 @@
 // The flying behaviour's root, every room's copy called through the lookup with its
 // section resident: the set-up and every handler it may run are recording stand-ins at
 // the addresses of that room's copies, and the calls of each state are compared with the
-// state table as the description writes it.
+// state table as the game has it.
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ bool placed(const guest::CopyRow<Values> (&rows)[N], size_t section, addr_t addr
 }
 
 // Each room's root names copies of its own room: the families' own rows where they are
-// built, and the description's tables for two rooms where they are not.
+// built, and the game's addresses of them for two rooms where they are not.
 TEST(FlyingRootCopies, NameTheirOwnRoomsHandlerCopies) {
   ASSERT_EQ(std::size(kFlyingAIMainCopies), 33u);
   for (const auto& row : kFlyingAIMainCopies) {

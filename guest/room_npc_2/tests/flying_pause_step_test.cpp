@@ -237,7 +237,7 @@ TEST_F(FlyingPauseStep, EveryCopyFollowsTheModel) {
   });
 }
 
-// The description's worked bob, and a pause of three look-arounds played out frame by frame.
+// The game's bob worked out by hand, and a pause of three look-arounds played out frame by frame.
 TEST_F(FlyingPauseStep, TheWorkedBobAndThreeLookArounds) {
   EXPECT_CHILD_OK([&] {
     stand_in();

@@ -1,7 +1,7 @@
 // The patrol behaviour's root, every room's copy called through the lookup with its
 // section resident: every handler it may run is a recording stand-in at the address of
 // that room's copy, and the calls of each state and of each reset are compared with the
-// state table and the reset as the description writes them. The floor probe is a stand-in
+// state table and the reset as the game has them. The floor probe is a stand-in
 // that records what it is asked; the wait for a resume is the game's own.
 
 #include <gtest/gtest.h>
@@ -116,7 +116,7 @@ bool placed(const guest::CopyRow<Values> (&rows)[N], size_t section, addr_t addr
 }
 
 // Each room's root names copies of its own room, and in the room with two roots each
-// root the copies the descriptions pair with it.
+// root the copies the game pairs with it.
 TEST(PatrolRootCopies, NameTheirOwnRoomsHandlerCopies) {
   ASSERT_EQ(std::size(kPatrolNoAttackAIMainCopies), 30u);
   for (const auto& row : kPatrolNoAttackAIMainCopies) {

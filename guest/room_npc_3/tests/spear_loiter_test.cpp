@@ -1,6 +1,6 @@
 // The spear carrier's loiter, every room's copy called through the lookup with its section
 // resident, one call a frame until the pause ends; the frames each routine and pose last
-// are the description's, written here as numbers. Stand-ins find the NPC, draw the case's
+// are the game's, written here as numbers. Stand-ins find the NPC, draw the case's
 // numbers, turn the NPC and record the closing effect.
 
 #include <gtest/gtest.h>

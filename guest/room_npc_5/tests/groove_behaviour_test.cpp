@@ -348,7 +348,7 @@ TEST_F(GrooveRoot, TheResetTakesTheRequestsAndStandsTheNpcOnTheFloor) {
   });
 }
 
-// The pause as the description counts it: the phase, the frame counter, the animation
+// The pause as the game counts it: the phase, the frame counter, the animation
 // and the rotation after each call, and whether the call faced the NPC to 270.
 struct PauseModel {
   int32_t phase = 0, frames = 0;

@@ -1,7 +1,7 @@
 // The hopping behaviour's root, every room's copy called through the lookup with its
 // section resident: every handler it may run is a recording stand-in at the address of
 // that room's copy, and the calls of each state are compared with the state table as the
-// description writes it.
+// game has it.
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST(HoppingRootCopies, NameTheirOwnRoomsHandlerCopies) {
     EXPECT_TRUE(placed(kAiCountdownToRoamCopies, s, c.countdown)) << s;
     EXPECT_EQ(std::string(c.name).substr(6), "_HoppingAI_Main") << s;
   }
-  // Two rooms written out from the descriptions' tables.
+  // Two rooms written out from the game's addresses of their copies.
   const std::map<size_t, std::array<addr_t, 8>> rooms = {
       {526, {0x80247A38, 0x802408A4, 0x80240AD4, 0x80240E0C, 0x80240ECC, 0x80241070, 0x80241150, 0x80241450}},
       {546, {0x80245980, 0x80241F14, 0x80242144, 0x8024247C, 0x8024253C, 0x802426E0, 0x802427C0, 0x80242AC0}}};

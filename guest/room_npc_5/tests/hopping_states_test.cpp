@@ -1,7 +1,7 @@
 // The hopping behaviour's handlers, every room's copy called through the lookup with its
 // section resident. The services are recording stand-ins at their addresses; each case
 // compares the calls the handler makes, in order, and the records it leaves with what the
-// description gives, worked out by hand. The roam step's wall-test size factor is a
+// game does, worked out by hand. The roam step's wall-test size factor is a
 // sentinel at each copy's own address.
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The sentinel behaviour's root, every room's copy called through the lookup with its
 // section resident: the flying set-up, every handler and the image-effect call are
 // recording stand-ins at the addresses of that room's copies, and the calls of each state
-// are compared with the state table as the description writes it.
+// are compared with the state table as the game has it.
 
 #include <gtest/gtest.h>
 
@@ -125,8 +125,8 @@ TEST(SentinelRootCopies, NameTheirOwnRoomsHandlerCopies) {
     EXPECT_TRUE(placed(kSentinelAiReturnStartCopies, s, c.return_start)) << s;
     EXPECT_TRUE(placed(kSentinelAiReturnStepCopies, s, c.return_step)) << s;
   }
-  // The state-14 functions, built with their rooms' unique code, as the description's table
-  // gives them; and the pause start of a room with two: the one that names the sentinel.
+  // The state-14 functions, built with their rooms' unique code, as the game places
+  // them; and the pause start of a room with two: the one that names the sentinel.
   const std::map<size_t, addr_t> captures = {
       {569, 0x80241874}, {572, 0x80241754}, {576, 0x80242EB4}, {577, 0x80242B78}};
   for (const auto& row : kSentinelAIMainCopies) {

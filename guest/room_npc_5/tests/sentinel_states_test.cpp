@@ -1,7 +1,7 @@
 // The sentinel behaviour's handlers, every room's copy called through the lookup with its
 // section resident. The services are recording stand-ins at their addresses; each case
 // compares the calls a handler makes, in order, and the records it leaves with what the
-// description gives, worked out by hand. The descent's two doubles are sentinels at each
+// game does, worked out by hand. The descent's two doubles are sentinels at each
 // copy's own addresses.
 
 #include <gtest/gtest.h>

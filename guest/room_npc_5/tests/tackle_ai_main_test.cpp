@@ -1,7 +1,7 @@
 // The tackle behaviour's root, every room's copy called through the lookup with its
 // section resident: the base handlers, the room's tackle steps, the draws and the emote
 // are recording stand-ins, and each case compares the calls and the records the root
-// leaves with what the description gives.
+// leaves with what the game does.
 
 #include <gtest/gtest.h>
 

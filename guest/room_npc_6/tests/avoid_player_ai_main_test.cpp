@@ -1,7 +1,7 @@
 // The avoid-player behaviour's root, every room's copy called through the lookup with its
 // section resident: the base handlers and the room's own handlers are recording
 // stand-ins, and the calls of each state are compared with the state table as the
-// description writes it; the set-up is checked field by field.
+// game has it; the set-up is checked field by field.
 
 #include <gtest/gtest.h>
 

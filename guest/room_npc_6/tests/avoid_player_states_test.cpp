@@ -2,7 +2,7 @@
 // (state 14), every room's copy called through the lookup with its section resident.
 // Stand-ins find the NPC, draw the random numbers, give bearings by a table of the test's
 // own, answer the wall probes and the sight test, and record the moves and the emote; the
-// capped turns are checked against a small model of the description's rule.
+// capped turns are checked against a small model of the game's rule.
 
 #include <gtest/gtest.h>
 
@@ -121,7 +121,7 @@ void emote_at(guest::Rdram, int32_t kind, addr_t npc, int32_t, float height, flo
   world.emotes.push_back({static_cast<float>(kind), height, static_cast<float>(frames)});
 }
 
-// The description's capped turn: by at most `limit` from `yaw` toward `heading`, the
+// The game's capped turn: by at most `limit` from `yaw` toward `heading`, the
 // difference b - a moved by 360 once when it is 180 or more either way.
 float capped(float yaw, float heading, float limit) {
   float to = heading;

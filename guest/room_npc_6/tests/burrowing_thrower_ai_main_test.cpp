@@ -1,6 +1,6 @@
 // The burrowing thrower's root, called through the lookup with its room's section
 // resident: the room's handlers are recording stand-ins at the addresses its row names,
-// and the calls of each state are compared with the state table as the description writes
+// and the calls of each state are compared with the state table as the game has
 // it; the first call's set-up and the hold are checked field by field.
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The Devod Ezavo's root, called through the lookup with its room's section resident: the
 // room's handlers are recording stand-ins at the addresses its row names, and the calls of
-// each state are compared with the state table as the description writes it; the first
+// each state are compared with the state table as the game has it; the first
 // call's set-up is checked field by field, and a suspend request is shown to hold nothing.
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // resident. Stand-ins stand for the NPC system (finding the owner, the heap, creating,
 // finding and deleting NPCs, the shadow) and give distances and moved points by rules of
 // the test's own; the update is compared frame by frame with a host model of the rope
-// written from the description, and the cases without an owner, a block or links check
+// written apart from the code, and the cases without an owner, a block or links check
 // that nothing is touched.
 
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ float distance(guest::Rdram, float x1, float y1, float z1, float x2, float y2, f
   return distance3(x1, y1, z1, x2, y2, z2);
 }
 
-// The rope as the description tells it, on host floats.
+// The rope as the game hangs it, on host floats.
 struct ModelLink {
   float x, y, z, vx, vy, vz;
 };

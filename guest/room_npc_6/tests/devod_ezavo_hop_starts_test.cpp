@@ -1,7 +1,7 @@
 // The Devod Ezavo's two hop starts, every room's copy called through the lookup with its
 // section resident. The base starts and the draw are recording stand-ins; each case
 // compares the calls, in order, and the NPC left behind with the take-off speeds and the
-// gravity the description gives.
+// gravity of the game's.
 
 #include <gtest/gtest.h>
 

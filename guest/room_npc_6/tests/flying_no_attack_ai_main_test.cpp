@@ -1,7 +1,7 @@
 // The flying no-attack behaviour's root, every room's copy called through the lookup with
 // its section resident: the set-up and every handler it may run are recording stand-ins
 // at the addresses of that room's copies, and the calls of each state are compared with
-// the state table as the description writes it.
+// the state table as the game has it.
 
 #include <gtest/gtest.h>
 

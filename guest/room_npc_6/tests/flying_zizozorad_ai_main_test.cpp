@@ -1,7 +1,7 @@
 // The hovering spell caster's root, every room's copy called through the lookup with its
 // section resident: every handler it may run is a recording stand-in at the address of
 // that room's copy, and the calls of each frame are compared with the state table and its
-// chains as the description writes them; the first call's set-up is checked field by field.
+// chains as the game has them; the first call's set-up is checked field by field.
 
 #include <gtest/gtest.h>
 

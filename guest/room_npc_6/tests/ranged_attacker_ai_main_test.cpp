@@ -1,6 +1,6 @@
 // The ranged attacker's root, called through the lookup with its room's section resident:
 // the base enemy's states and the room's attack handlers are recording stand-ins, and the
-// calls of each state are compared with the state table as the description writes it; the
+// calls of each state are compared with the state table as the game has it; the
 // throw decision of state 12 by the distance to the player, and the set-up on the first
 // call and on a suspend request.
 

@@ -2,7 +2,7 @@
 // the room's own aim routine, attack states and countdown behind it (no stand-in for any of
 // them): the chase start that becomes a wind-up, the wind-up's frames, the launch of the
 // first idle projectile, the recovery and the roaming again. Only the services are
-// stand-ins; what each frame leaves is the cycle the description gives, worked out by hand.
+// stand-ins; what each frame leaves is the game's cycle, worked out by hand.
 
 #include <gtest/gtest.h>
 

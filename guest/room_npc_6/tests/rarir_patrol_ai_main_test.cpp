@@ -2,7 +2,7 @@
 // section resident: its room's patrol and tackle copies are recording stand-ins that also
 // note the NPC's height they find, the emote is a recording stand-in, and the calls of
 // each state and each set-up are compared with the state table and the set-up as the
-// description writes them.
+// game has them.
 
 #include <gtest/gtest.h>
 

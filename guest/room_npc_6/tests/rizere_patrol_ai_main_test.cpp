@@ -1,7 +1,7 @@
 // The patrolling Riz Ere's root, every room's copy called through the lookup with its
 // section resident: its room's patrol and give-up copies are recording stand-ins, and the
 // calls of each state are compared with the state table and the give-up chain as the
-// description writes them; the set-up is checked field by field.
+// game has them; the set-up is checked field by field.
 
 #include <gtest/gtest.h>
 

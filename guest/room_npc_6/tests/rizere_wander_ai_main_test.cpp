@@ -1,7 +1,7 @@
 // The wandering Riz Ere's root, every room's copy called through the lookup with its
 // section resident: the base handlers and the room's give-up copies are recording
 // stand-ins, and the calls of each state are compared with the state table and the
-// give-up chain as the description writes them; the set-up is checked field by field.
+// give-up chain as the game has them; the set-up is checked field by field.
 
 #include <gtest/gtest.h>
 

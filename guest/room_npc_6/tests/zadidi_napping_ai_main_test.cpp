@@ -1,6 +1,6 @@
 // The napping melee guard's root, every room's copy called through the lookup with its
 // section resident: its room's handler copies and the base pursuit states are recording
-// stand-ins, compared with the state table as the description writes it; the set-up is
+// stand-ins, compared with the state table as the game has it; the set-up is
 // checked field by field; the strike test and the swing run for real against a companion
 // and a player laid out by hand.
 

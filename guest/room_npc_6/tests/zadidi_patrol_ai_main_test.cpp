@@ -1,6 +1,6 @@
 // The patrolling melee guard's root, both rooms' copies called through the lookup with
 // their sections resident: its room's patrol handler copies are recording stand-ins,
-// compared with the state table as the description writes it; the set-up is checked
+// compared with the state table as the game has it; the set-up is checked
 // field by field; the strike test and the swing run for real.
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Zavirazovo's root, every room's copy called through the lookup with its section
 // resident: the set-up and every handler it may run are recording stand-ins at the
 // addresses of that room's copies, and the calls of each frame are compared with the
-// state table and its successors as the description writes them.
+// state table and its successors as the game has them.
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Zavirazovo's dive start, dive and climb, every room's copy called through the lookup
 // with its section resident. Stand-ins find the NPC, give the player's bearing, answer the
 // floor probe and record the moves and the sound; the whole swoop is also flown frame by
-// frame against the path the description gives.
+// frame against the game's path.
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The floating patroller's root, every room's copy called through the lookup with its
 // section resident: its room's patrol copies and own handlers are recording stand-ins, and
 // the calls of each state, the first call's set-up and the height word are compared with
-// the state table and the frame as the description writes them.
+// the state table and the frame as the game has them.
 
 #include <gtest/gtest.h>
 

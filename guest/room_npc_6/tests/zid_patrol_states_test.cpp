@@ -1,7 +1,7 @@
 // The floating patroller's walk step (state 1) and pause step (state 3), every room's copy
 // called through the lookup with its section resident. Stand-ins find the NPC, answer the
 // heading, move the NPC along the route's axis and answer the floor probe; the heights
-// and arrivals expected are worked out from the description by hand.
+// and arrivals expected are worked out from the game's behaviour by hand.
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The ground spell caster's root, every room's copy called through the lookup with its
 // section resident. With recording stand-ins at the room's handler copies, the calls of
-// each frame are compared with the state table and its pairs as the description writes
+// each frame are compared with the state table and its pairs as the game has
 // them, and the set-up is checked field by field. Then the rooms' caster runs through the
 // root with every handler its room's own, frame after frame: the states it passes through
-// and how long each lasts are compared with the description's frame counts (the vanish by
+// and how long each lasts are compared with the game's frame counts (the vanish by
 // the room's table, the slide, the appear, the watch that gives up when its time is up,
 // and a begun cast whose release gives up after its eight frames), with the give-up's
 // emote and the stand-in of the room's cast test, which answers that it cannot cast.
@@ -157,8 +157,8 @@ TEST_F(ZizozoradRoot, EveryCopyRunsTheStateAndThePairsItSets) {
       });
 }
 
-// States 20 and 22 run in the root itself, the room's cast begin and countdown being
-// placed by no text: the begin gives 40 frames and state 21; the countdown counts down and
+// States 20 and 22 run in the root itself, the room's cast begin and countdown lying
+// at addresses not known: the begin gives 40 frames and state 21; the countdown counts down and
 // at its end shows animation entry 9 for 9 frames in state 23.
 TEST_F(ZizozoradRoot, TheCastBeginAndCountdownRunInTheRoot) {
   struct Case {

@@ -1,6 +1,6 @@
 // The button-press wait: every copy registered at its address in its section, reached
 // through the lookup with its section resident, and ended by the buttons of its own
-// mask only, as the descriptions give each room's mask.
+// mask only, as the game gives each room's mask.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class ButtonWait : public guest::testing::GuestTest {
 };
 
 // Each copy ends its wait on exactly the presses that hold a button of its room's mask
-// (the rooms' masks as the descriptions list them), on the initial call and on repeats.
+// (the rooms' masks as the game has them), on the initial call and on repeats.
 TEST_F(ButtonWait, EachCopyEndsOnlyOnItsOwnButtons) {
   EXPECT_CHILD_OK([&] {
     const Rows rows = kWaitForButtonPressCopies;

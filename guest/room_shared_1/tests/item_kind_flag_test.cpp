@@ -1,6 +1,6 @@
 // The item kind-flag test: every copy registered at its address in its section and
-// reached through the lookup with its section resident, against the rule of the
-// descriptions (local word 0 = bit 0x40 of the item's kind flags).
+// reached through the lookup with its section resident, against the game's rule
+// (local word 0 = bit 0x40 of the item's kind flags).
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST_F(ItemKindFlag, EveryCopyIsTheBodyAtItsAddressInItsSection) {
   });
 }
 
-// The cases the descriptions single out, on the copy of section 315.
+// The edge cases of the rule, on the copy of section 315.
 TEST_F(ItemKindFlag, OnlyBit40AnswersAndTheArgumentIsResolvedFirst) {
   EXPECT_CHILD_OK([&] {
     const Rows rows = kTestItemKindFlag40Copies;

@@ -1,6 +1,6 @@
 // The rise and bob of an item entity: every copy registered at its address in its
-// section and reached through the lookup with its section resident, against the path
-// the descriptions give by call number.
+// section and reached through the lookup with its section resident, against the game's
+// path by call number.
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST_F(ItemRiseBob, EveryCopyIsTheBodyAtItsAddressInItsSection) {
 
 // A command run undisturbed for three bob periods follows the path call by call: the
 // rise ends on its 31st call, the bob angle never holds 360, and the state words are
-// the phase, the base and the counter the descriptions name.
+// the phase, the base and the counter the game keeps there.
 TEST_F(ItemRiseBob, TheCommandRisesThirtyOneCallsAndThenBobsEveryFortyCalls) {
   EXPECT_CHILD_OK([&] {
     const Rows rows = kRaiseAndBobItemEntityCopies;

@@ -77,7 +77,7 @@ Point around(double distance, double heading) {
           static_cast<float>(kCentreZ - distance * std::cos(radians))};
 }
 
-// The monitor as the game describes it, measuring with the host's trigonometry.
+// The monitor as the game runs it, measuring with the host's trigonometry.
 struct OrbitModel {
   int32_t inner = kInner, outer = kOuter;
   int32_t swept = 0, laps = 0, state = 0, reported = 0;
@@ -245,7 +245,7 @@ TEST_F(OrbitMonitor, EachCopyFollowsWalksAsTheModelDoes) {
       EXPECT_EQ(r.config().centre_y(), 7);
       EXPECT_EQ(r.config().listener(), kListener);
     }
-    // The laps of the first walk as the description counts them: the first lap is
+    // The laps of the first walk as the game counts them: the first lap is
     // reported when the swept angle (counting the turn that began the orbit) reaches
     // 360, and each further 360 brings one more.
     prepare();

@@ -34,7 +34,7 @@ addr_t copy_in(Rows rows, size_t section) {
   return row->address;
 }
 
-// The channels as the descriptions give them, apart from the code: four offsets, their
+// The channels as the game runs them, apart from the code: four offsets, their
 // speeds and intervals, and the call counters of the stepping scroller.
 struct Channels {
   int32_t unit = 0;
@@ -198,7 +198,7 @@ TEST_F(TexPanScroll, BothScrollersFollowTheModelOfTheirChannels) {
   });
 }
 
-// The cases the descriptions single out, on the stepping scroller's copy in room 312.
+// The edge cases of the scrolling, on the stepping scroller's copy in room 312.
 TEST_F(TexPanScroll, OffsetsFoldOnceAndIntervalsPaceEachChannel) {
   EXPECT_CHILD_OK([&] {
     bind(kScrollTexPanOffsetsCopies);

@@ -1,6 +1,6 @@
 // The item name reader: every copy registered at its address in its section and
-// reached through the lookup with its section resident, against the rule of the
-// descriptions (the variable := the first word of record N AND 0xFFF0FFFF).
+// reached through the lookup with its section resident, against the game's rule
+// (the variable := the first word of record N AND 0xFFF0FFFF).
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST_F(ItemName, EveryCopyIsTheBodyAtItsAddressInItsSection) {
   });
 }
 
-// The cases the descriptions single out, and the ids that name no record.
+// The edge cases of the rule, and the ids that name no record.
 TEST_F(ItemName, BitsSixteenToNineteenAreIgnoredAndALiteralChangesNothing) {
   EXPECT_CHILD_OK([&] {
     const Rows rows = kGetBaseRecordWordCopies;

@@ -27,7 +27,7 @@ using Locals = std::array<int32_t, ScriptInstance::kLocalWords>;
 
 constexpr addr_t kScripts[] = {0x80380000, 0x80380400};  // past the general heap
 
-// The stash as the descriptions give it: empty, or the 16 words of the script that
+// The stash as the game keeps it: empty, or the 16 words of the script that
 // stashed; every call turns one into the other.
 struct Stash {
   std::optional<Locals> held;

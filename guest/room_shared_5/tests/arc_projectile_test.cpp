@@ -1,6 +1,6 @@
 // The arcing projectile, every room's copy called through the lookup with its section
 // resident. The lookups, the maths, the probes, the shadow and the effect are recording
-// stand-ins; the cases follow the description's rule, worked out by hand: the launch
+// stand-ins; the cases follow the game's rule, worked out by hand: the launch
 // beside the thrower (distance along 270 - its render yaw, height above it), the arc
 // (speed 3 along the bearing 90, rise 5 losing 0.5 a frame) and the ends of a flight by
 // a wall, a landing, a touch or the 90-frame timer.

@@ -1,6 +1,6 @@
 // The projectile's sideways fling, every room's copy called through the lookup with its
 // section resident. The lookups, the maths, the probes, the shadow and the effect are
-// recording stand-ins; the cases follow the description's rule, worked out by hand: the
+// recording stand-ins; the cases follow the game's rule, worked out by hand: the
 // heading from the camera's yaw and the room's split angle S and side turn T, the speed
 // scaled by F, the rise of 10.0 losing 0.9 a frame, and the end of the flight by a wall,
 // a landing or the 30-frame timer. The room constants are written at each copy's own

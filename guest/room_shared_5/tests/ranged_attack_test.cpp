@@ -1,7 +1,7 @@
 // The ranged attacker's aim routine and attack states, every room's copy called through the
 // lookup with its section resident. The services are recording stand-ins; each case
-// compares the calls, in order, and the records left behind with what the description
-// gives, worked out by hand. The aim routine's two room constants are written at each
+// compares the calls, in order, and the records left behind with what the game does,
+// worked out by hand. The aim routine's two room constants are written at each
 // copy's own addresses over decoys at every other room's, which would turn each outcome.
 
 #include <gtest/gtest.h>

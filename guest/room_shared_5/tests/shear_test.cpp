@@ -40,7 +40,7 @@ using Matrix = std::array<float, 16>;
 
 constexpr addr_t kMatrix = 0x80300000;
 
-// The shear matrix as the descriptions give it, apart from the code: the identity with
+// The shear matrix as the game builds it, apart from the code: the identity with
 // row 1 = (k·cx, 1, k·cz, 0), each product rounded to single precision.
 Matrix shear_model(float k, float cx, float cz) {
   Matrix m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -156,7 +156,7 @@ TEST_F(Shear, EveryBuilderCopyIsTheBodyAtItsAddressInItsSection) {
   });
 }
 
-// The cases the descriptions single out, through the typed call of one copy.
+// The edge cases of the shear, through the typed call of one copy.
 TEST_F(Shear, TheBuilderWritesEveryElementAndOnlyRowOneDiffers) {
   EXPECT_CHILD_OK([&] {
     const BuilderRows rows = kShearBuilderCopies;
@@ -217,7 +217,7 @@ TEST_F(ShearModel, EveryCopyShearsTheModelThroughItsSectionsBuilder) {
   });
 }
 
-// The cases the descriptions single out, one call after another on one copy, each
+// The edge cases of the shear, one call after another on one copy, each
 // against the model of the transform.
 TEST_F(ShearModel, AFirstShearReplacesTheTransformAndALaterOneComposes) {
   EXPECT_CHILD_OK([&] {
@@ -231,7 +231,7 @@ TEST_F(ShearModel, AFirstShearReplacesTheTransformAndALaterOneComposes) {
       int model;
       uint16_t flags_before;
       float k, cx, h, cz;
-      std::array<float, 4> row1, row3;  // where the descriptions give them
+      std::array<float, 4> row1, row3;  // where the game's outcome is known outright
     };
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {

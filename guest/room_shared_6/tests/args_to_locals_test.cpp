@@ -114,7 +114,7 @@ TEST_F(ArgsToLocals, EveryCopyIsTheBodyAtItsAddressInItsSection) {
   });
 }
 
-// The cases the descriptions single out, on one copy of section 307 each.
+// The edge cases of the copying, on one copy of section 307 each.
 TEST_F(ArgsToLocals, ArgumentsAgainstTheModel) {
   EXPECT_CHILD_OK([&] {
     const Rows rows = kCopyArgsToLocalsCopies;
@@ -133,7 +133,7 @@ TEST_F(ArgsToLocals, ArgumentsAgainstTheModel) {
       Locals locals;
       uint32_t flags;
       Args args;
-      Locals after;  // local words afterwards, where the descriptions give them outright
+      Locals after;  // local words afterwards, where the game's outcome is known outright
       bool given;    // whether `after` is given (else the model's alone)
     };
     Locals literals = start_locals(2);
@@ -186,7 +186,7 @@ TEST_F(ArgsToLocals, ArgumentsAgainstTheModel) {
   });
 }
 
-// The outcomes the descriptions state in numbers, apart from the model.
+// The game's outcomes in numbers, apart from the model.
 TEST_F(ArgsToLocals, StatedOutcomes) {
   EXPECT_CHILD_OK([&] {
     const Rows rows = kCopyArgsToLocalsCopies;

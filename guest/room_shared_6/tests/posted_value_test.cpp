@@ -1,6 +1,6 @@
 // The posted room value: every instance's two functions registered at their addresses in
 // their section, the section brought in just before they are called through the lookup,
-// and a poster and a waiter driven through the sequences the descriptions give, each
+// and a poster and a waiter driven through the game's sequences, each
 // instance apart from the others of its room.
 
 #include <gtest/gtest.h>

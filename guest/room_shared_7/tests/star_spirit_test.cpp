@@ -1,7 +1,7 @@
 // The spirit arrival of the area-end rooms: every copy registered at its address in its
 // section and called through the lookup with its room resident; the set-ups read back
 // from the record, the effects' data and the recorded spawns, shadows and sound moves;
-// the whole arrival run call by call against the milestones its description counts
+// the whole arrival run call by call against the milestones the game counts
 // (travel, two pauses of 60, a slow-down of 120, a rise of 120, the bob), the easing
 // curves taken from the game's own routine; and a heap with no room for the record.
 

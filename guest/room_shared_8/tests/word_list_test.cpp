@@ -47,7 +47,7 @@ const Family kFamilies[] = {
 // The words the test watches: the list with its terminator and the word past it.
 uint32_t watched(const Family& family) { return family.values + 2; }
 
-// The fill as the descriptions give it. A source of more words than the list holds is
+// The fill as the game makes it. A source of more words than the list holds is
 // cut at the list's end, the terminator in its last word.
 void model_fill(const Family& family, Words& list, const Words* source) {
   uint32_t n = 0;
@@ -130,7 +130,7 @@ TEST_F(WordList, EveryCopyFillsItsOwnList) {
   });
 }
 
-// The arguments and sources the descriptions single out, for each family's first copy.
+// The edge cases of the arguments and sources, for each family's first copy.
 TEST_F(WordList, SourcesAndDefaultsAgainstTheModel) {
   EXPECT_CHILD_OK([&] {
     for (const Family& family : kFamilies) {

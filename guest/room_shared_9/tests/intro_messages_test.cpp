@@ -1,6 +1,6 @@
 // Story-book intro messages: both placements called through the lookup with their
 // section resident, frame by frame, the captions drawn (seen by a stand-in for the
-// message drawing) against the timings the game's descriptions give, and the room's
+// message drawing) against the game's timings, and the room's
 // statics read back at the addresses its row names.
 
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ TEST_F(IntroMessages, PausesOverlaysLinesAndHoldsAsDescribed) {
     EXPECT_EQ(run(row, 30), std::vector<int32_t>(30, 0));
     EXPECT_EQ(statics(row.values.state), 1);
     EXPECT_EQ(statics(row.values.alpha), 255);
-    // Both overlays part-way: the opacity as the descriptions give it, truncated.
+    // Both overlays part-way: the opacity as the game sets it, truncated.
     overlays(64.0f, 128.0f);
     const float want = (255.0f - 64.0f) * (255.0f * (255.0f - 128.0f)) / 255.0f / 255.0f;
     EXPECT_EQ(run(row, 1), std::vector<int32_t>{static_cast<int32_t>(want)});

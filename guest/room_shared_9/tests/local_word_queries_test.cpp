@@ -1,6 +1,6 @@
 // Local-word queries and transfers: every placement reached through the lookup with its
 // section resident, over a table of world states laid out at the guest addresses the
-// game's descriptions give, each checked for the local words it writes and for the ones
+// game keeps them at, each checked for the local words it writes and for the ones
 // it must leave alone; then the transfers into the player record and the play-time stamps.
 
 #include <gtest/gtest.h>

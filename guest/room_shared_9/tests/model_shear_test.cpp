@@ -34,7 +34,7 @@ constexpr int32_t kSlot = 5;
 
 constexpr Matrix kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// The shear as the descriptions give it: the identity with [1][0] = amount × K, formed
+// The shear as the game builds it: the identity with [1][0] = amount × K, formed
 // in double precision and rounded once.
 Matrix shear_of(float amount, double k) {
   Matrix m = kIdentity;
@@ -148,7 +148,7 @@ TEST_F(ModelShear, EveryCopyShearsThroughItsRoomsBuilder) {
   });
 }
 
-// The cases the descriptions single out, on the copy of section 540 with K = 2.
+// The edge cases of the shear, on the copy of section 540 with K = 2.
 TEST_F(ModelShear, AFirstShearReplacesTheTransformAndALaterOneGoesInFront) {
   EXPECT_CHILD_OK([&] {
     bind();

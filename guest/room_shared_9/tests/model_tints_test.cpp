@@ -1,6 +1,6 @@
 // Model tint and blend colours: every placement run by a script through the call command
 // with its section resident; the blend, clear and tint colours read back at the guest
-// addresses the game's descriptions give, over the sequences the descriptions work out.
+// addresses the game keeps them at, over sequences of the game's worked out by hand.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Screen overlay fades: every placement run by a script through the lookup with its
 // section resident, frame by frame, the front overlay read back after each frame and
-// compared with the amounts the game's descriptions list for each fade.
+// compared with the game's amounts for each fade.
 
 #include <gtest/gtest.h>
 

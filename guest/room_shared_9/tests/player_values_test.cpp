@@ -1,7 +1,7 @@
 // Player, camera, encounter, flag and item script values: every placement run by a script
 // through the interpreter's call command with its section resident, each against the
-// outcomes the game's descriptions give, with the fields written at the guest addresses
-// the descriptions name.
+// game's outcomes, with the fields written at the guest addresses the game keeps them
+// at.
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Waits on the player's position and action: every placement registered at its address
 // in its section and reached through the lookup with its section resident, each wait
 // over the values at and around its threshold (and an unordered one) as the
-// descriptions give them, and the listed-floor wait over its room's own list.
+// game has them, and the listed-floor wait over its room's own list.
 
 #include <gtest/gtest.h>
 

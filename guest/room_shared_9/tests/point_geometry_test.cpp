@@ -1,6 +1,6 @@
 // Player, camera and point geometry: every placement run by a script through the call
 // command with its section resident, against positions worked out with the host's own
-// trigonometry (to the table's precision) and the edge cases the game's descriptions give.
+// trigonometry (to the table's precision) and the edge cases of the game's geometry.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tattle-message selectors and one-call controls: every placement reached through the
 // lookup with its section resident; the selectors against the message ids and thresholds
-// the game's descriptions give, the controls through the globals their calls set.
+// of the game's, the controls through the globals their calls set.
 
 #include <gtest/gtest.h>
 

@@ -49,7 +49,7 @@ class RoomUtilities : public ScriptTest {
   std::map<size_t, addr_t> addresses;
 };
 
-// The rule as the game describes it, for the reference.
+// The game's rule, for the reference.
 float capped_step(float start, float target, float value, float step) {
   const float remaining = target - value;
   if (target - start > 0.0f)

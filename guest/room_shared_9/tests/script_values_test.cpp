@@ -1,6 +1,6 @@
 // Script values, waits and room words: every placement run by scripts through the
-// interpreter's call command with its section resident, each against the outcomes the
-// game's descriptions give.
+// interpreter's call command with its section resident, each against the game's
+// outcomes.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Flag and switch setters: every placement reached through the lookup with its section
-// resident, each storing its value into the target at the guest address the game's
-// descriptions give (not through the code's own views), with the bytes around the target
+// resident, each storing its value into the target at the guest address the game
+// keeps it at (not through the code's own views), with the bytes around the target
 // left as they were.
 
 #include <gtest/gtest.h>

@@ -331,7 +331,7 @@ TEST_F(Iwa01Thrower, ThePlayerIsNoticedOnlyWhenEveryTestHolds) {
 }
 
 // The cycle from surfacing back to roaming: each frame's state, animation, timer and
-// flags against the description's order of events.
+// flags against the game's order of events.
 TEST_F(Iwa01Thrower, SurfacingAimingThrowingAndBurrowingRunTheirFrames) {
   struct Frame {
     addr_t handler;

@@ -1,6 +1,6 @@
 // Room mgm_x684's score display with its section resident: the record and its hook and
 // icon, the panel's slide by the scripts' count, and the roll of the shown score toward
-// its target by the description's steps. Stand-ins record every call.
+// its target by the game's steps. Stand-ins record every call.
 
 #include <gtest/gtest.h>
 

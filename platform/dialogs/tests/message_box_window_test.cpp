@@ -1,7 +1,8 @@
 // A message box on a display of its own: SDL shows it in a process it forks for the
 // box, and that process ends with the program that asked for it, however the program
-// ends with the box unanswered, so that no box outlives the program. The frames' views
-// show the box put up before its window is mapped.
+// ends with the box unanswered, so that no box outlives the program; a program that
+// ends at once from a signal handler ends the box's process and reaps it first. The
+// frames' views show the box put up before its window is mapped.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -32,7 +34,7 @@ constexpr const char* kTitle = "Unanswered box";
 
 // Where the box waits for its answer, and how the program ends meanwhile.
 enum class BoxThread { Main, Other };
-enum class End { Exit, Kill };
+enum class End { Exit, Kill, AtOnceBySignal };
 struct EndRow {
   const char* name;
   BoxThread box_thread;
@@ -40,12 +42,22 @@ struct EndRow {
 };
 void PrintTo(const EndRow& row, std::ostream* os) { *os << row.name; }
 
+// The end at once of a program that a signal ends: its status 0 when it has no child
+// left after the boxes' end, running or ended and unreaped, else 1.
+void end_at_once(int) {
+  platform::end_message_boxes_at_once();
+  _exit(waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD ? 0 : 1);
+}
+
 // The program the box belongs to, in a forked process that leads a process group of its
 // own (what it forks stays in the group): it puts up the box and ends, the box still
 // unanswered, once a byte comes through `end_pipe` (by _exit on another thread than the
-// box's), or when the test kills it (SIGKILL, which no code of the program sees).
+// box's), when the test sends it SIGTERM (by end_at_once, on whichever thread takes the
+// signal), or when the test kills it (SIGKILL, which no code of the program sees).
 [[noreturn]] void run_program(const EndRow& row, int end_pipe, const fs::path& views) {
   setpgid(0, 0);
+  if (row.end == End::AtOnceBySignal)
+    signal(SIGTERM, end_at_once);
   platform::gui::keep_frame_views_in(views);
   const auto show = [] { platform::show_message_box(platform::BoxKind::Information, kTitle, "Answer me.", nullptr); };
   const auto end_on_request = [end_pipe] {
@@ -123,6 +135,8 @@ TEST_P(BoxProcessTest, TheBoxsProcessEndsWithTheProgramThatShowsIt) {
 
   if (row.end == End::Kill) {
     kill(program, SIGKILL);
+  } else if (row.end == End::AtOnceBySignal) {
+    kill(program, SIGTERM);
   } else {
     const char byte = 1;
     EXPECT_EQ(write(end_pipe[1], &byte, 1), 1);
@@ -134,7 +148,7 @@ TEST_P(BoxProcessTest, TheBoxsProcessEndsWithTheProgramThatShowsIt) {
   if (row.end == End::Kill)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   else
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   const bool box_ended = platform::testing::eventually(
       [&] { return platform::testing::live_processes_in_group(program).empty(); }, std::chrono::milliseconds(5));
   EXPECT_TRUE(box_ended) << "the box's process outlived the program";
@@ -142,10 +156,13 @@ TEST_P(BoxProcessTest, TheBoxsProcessEndsWithTheProgramThatShowsIt) {
       << "the box stayed on the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(MessageBoxWindow, BoxProcessTest,
-                         ::testing::Values(EndRow{"OtherThreadsBoxAndAKill", BoxThread::Other, End::Kill},
-                                           EndRow{"OtherThreadsBoxAndAnExit", BoxThread::Other, End::Exit},
-                                           EndRow{"MainThreadsBoxAndAnExitElsewhere", BoxThread::Main, End::Exit}),
-                         [](const ::testing::TestParamInfo<EndRow>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    MessageBoxWindow, BoxProcessTest,
+    ::testing::Values(EndRow{"OtherThreadsBoxAndAKill", BoxThread::Other, End::Kill},
+                      EndRow{"OtherThreadsBoxAndAnExit", BoxThread::Other, End::Exit},
+                      EndRow{"MainThreadsBoxAndAnExitElsewhere", BoxThread::Main, End::Exit},
+                      EndRow{"OtherThreadsBoxAndAnEndAtOnce", BoxThread::Other, End::AtOnceBySignal},
+                      EndRow{"MainThreadsBoxAndAnEndAtOnce", BoxThread::Main, End::AtOnceBySignal}),
+    [](const ::testing::TestParamInfo<EndRow>& param) { return std::string(param.param.name); });
 
 }  // namespace

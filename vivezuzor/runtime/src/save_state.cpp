@@ -40,19 +40,24 @@ constexpr uint32_t kTrailerFollows = 1;
 // and cartridge range, so that a state from another build loads only where that build
 // placed the same code at the same addresses.
 //
-// Version 3: magic, version, record count, then per record {load address, number, link
-// address, cartridge start, size}, then the mapped ranges. Version 2 (still read) had
-// the table's section count before the record count and no cartridge range.
+// Version 4: magic, version, record count, then per record {load address, number, link
+// address, cartridge start, size}, then the mapped ranges, then the OS services' block
+// (StateServices::host_records): its length in bytes and its bytes. Version 3 (still
+// read) ended with the ranges; version 2 (still read) had the table's section count
+// before the record count and no cartridge range.
 constexpr char kTrailerMagic[8] = {'Q', 'V', 'V', 'T', 'C', 'O', 'D', 'E'};
-constexpr uint32_t kTrailerVersion = 3;
+constexpr uint32_t kTrailerVersion = 4;
 
 struct TrailerForm {
   uint32_t version;
   size_t head_words;   // after the version: [section count,] record count
   size_t record_size;  // bytes
+  bool host_records;
 };
-constexpr TrailerForm kTrailerForms[] = {{2, 2, 12}, {3, 1, 20}};
+constexpr TrailerForm kTrailerForms[] = {{2, 2, 12, false}, {3, 1, 20, false}, {4, 1, 20, true}};
 constexpr size_t kRangeRecordSize = 16;
+// The services keep a handful of records: a longer block is no state's.
+constexpr uint32_t kMostHostRecordBytes = 1 << 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -75,6 +80,8 @@ struct LoadedState {
   bool has_code_state = false;
   std::vector<overlays::LoadedSection> sections;
   MappedRangeTable ranges{};
+  // The OS services' block; none in a state of an earlier form.
+  std::optional<std::vector<uint8_t>> host_records;
 };
 
 std::mutex state_mutex;
@@ -200,7 +207,7 @@ std::vector<uint8_t> make_header() {
   return header;
 }
 
-std::vector<uint8_t> make_trailer() {
+std::vector<uint8_t> make_trailer(uint8_t* rdram) {
   std::vector<uint8_t> out(kTrailerMagic, kTrailerMagic + sizeof kTrailerMagic);
   put32(out, kTrailerVersion);
   const std::vector<overlays::LoadedSection> sections = overlays::loaded_sections();
@@ -219,6 +226,10 @@ std::vector<uint8_t> make_trailer() {
     put32(out, range.physical_start);
     put32(out, range.size);
   }
+  const std::vector<uint8_t> host_records =
+      state_services.host_records != nullptr ? state_services.host_records(rdram) : std::vector<uint8_t>();
+  put32(out, static_cast<uint32_t>(host_records.size()));
+  out.insert(out.end(), host_records.begin(), host_records.end());
   return out;
 }
 
@@ -275,7 +286,11 @@ SaveStateResult read_trailer(std::ifstream& file, bool trailer_follows, LoadedSt
   if (static_cast<size_t>(file.gcount()) != head_size - 12)
     return SaveStateResult::Invalid;
   const uint32_t count = get32(head + head_size - 4);
-  if (left != head_size + uint64_t{count} * form->record_size + kMappedRangeCount * kRangeRecordSize)
+  const uint64_t records_end = head_size + uint64_t{count} * form->record_size + kMappedRangeCount * kRangeRecordSize;
+  // The services' block says its own length, checked once it is read.
+  const bool sized = form->host_records ? left >= records_end + 4 && left - records_end - 4 <= kMostHostRecordBytes
+                                        : left == records_end;
+  if (!sized)
     return SaveStateResult::Invalid;
   if (form->version == 2 && get32(head + 12) != overlays::section_count()) {
     std::fprintf(stderr, "[WARN] The save state comes from a table of %u code sections; this build has %zu.\n",
@@ -286,6 +301,12 @@ SaveStateResult read_trailer(std::ifstream& file, bool trailer_follows, LoadedSt
   file.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()));
   if (static_cast<size_t>(file.gcount()) != body.size())
     return SaveStateResult::Invalid;
+  if (form->host_records) {
+    const size_t block = records_end - head_size + 4;
+    if (get32(body.data() + block - 4) != body.size() - block)
+      return SaveStateResult::Invalid;
+    state.host_records.emplace(body.begin() + static_cast<std::ptrdiff_t>(block), body.end());
+  }
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* record = body.data() + size_t{i} * form->record_size;
     size_t position = 0;
@@ -422,7 +443,7 @@ Capture capture(uint8_t* rdram, std::unique_ptr<Capture::Block[]> image = nullpt
   Capture taken;
   taken.image = image ? std::move(image) : std::make_unique<Capture::Block[]>(kImageBlocks);
   std::memcpy(taken.image.get(), rdram, kSaveStateImageSize);
-  taken.trailer = make_trailer();
+  taken.trailer = make_trailer(rdram);
   return taken;
 }
 
@@ -493,8 +514,9 @@ void note_frame_not_taken(const std::string& why) {
 // live threads cannot take it, in which case it goes back to the queue for the next
 // frame, or is refused after a few. Whether it was applied.
 bool apply_load(uint8_t* rdram, std::optional<LoadedState>& load) {
+  const std::vector<uint8_t>* host_records = load->host_records ? &*load->host_records : nullptr;
   const std::string blocker =
-      state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, load->image.get()) : "";
+      state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, load->image.get(), host_records) : "";
   if (!blocker.empty()) {
     {
       std::lock_guard lock(state_mutex);
@@ -513,7 +535,7 @@ bool apply_load(uint8_t* rdram, std::optional<LoadedState>& load) {
     overlays::run_data_binders(rdram);
   }
   if (state_services.adopt != nullptr)
-    state_services.adopt(rdram);
+    state_services.adopt(rdram, host_records);
   {
     std::lock_guard lock(state_mutex);
     note_taken(load->queued);

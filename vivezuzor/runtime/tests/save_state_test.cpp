@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <thread>
@@ -150,7 +151,7 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
       file.seekg(32 + kSaveStateImageSize);
       uint32_t trailer[9];
       file.read(reinterpret_cast<char*>(trailer), sizeof trailer);
-      EXPECT_EQ(trailer[2], 3u);           // version
+      EXPECT_EQ(trailer[2], 4u);           // version
       EXPECT_EQ(trailer[3], 1u);           // one loaded section
       EXPECT_EQ(trailer[4], 0x80400000u);  // loaded at
       EXPECT_EQ(trailer[5], 1u);           // room A's number
@@ -345,7 +346,43 @@ TEST(SaveState, TrailersAreCheckedAgainstTheFileBeforeAnythingIsRead) {
         {"a count far beyond the file", with_ranges({3, 0xFFFFFFFFu}), SaveStateResult::Invalid},
         {"one record missing", with_ranges({3, 2, 0x80400000, 1, 0x80400000, 0x10000, 0x100}),
          SaveStateResult::Invalid},
-        {"an unknown version", with_ranges({4, 0}), SaveStateResult::Invalid},
+        {"an unknown version", with_ranges({5, 0}), SaveStateResult::Invalid},
+        {"no length of the services' block", with_ranges({4, 0}), SaveStateResult::Invalid},
+        {"a services' block cut short",
+         [] {
+           std::vector<uint32_t> w = with_ranges({4, 0});
+           w.insert(w.end(), {12, 7, 7});
+           return w;
+         }(),
+         SaveStateResult::Invalid},
+        {"a services' block longer than it says",
+         [] {
+           std::vector<uint32_t> w = with_ranges({4, 0});
+           w.insert(w.end(), {4, 7, 7});
+           return w;
+         }(),
+         SaveStateResult::Invalid},
+        {"a services' block far beyond the file",
+         [] {
+           std::vector<uint32_t> w = with_ranges({4, 0});
+           w.push_back(0xFFFFFFFFu);
+           return w;
+         }(),
+         SaveStateResult::Invalid},
+        {"an empty services' block",
+         [] {
+           std::vector<uint32_t> w = with_ranges({4, 0});
+           w.push_back(0);
+           return w;
+         }(),
+         SaveStateResult::Ok},
+        {"a services' block",
+         [] {
+           std::vector<uint32_t> w = with_ranges({4, 0});
+           w.insert(w.end(), {8, 7, 7});
+           return w;
+         }(),
+         SaveStateResult::Ok},
         {"bytes after the ranges",
          [] {
            std::vector<uint32_t> w = with_ranges({3, 0});
@@ -540,12 +577,12 @@ TEST(SaveState, AQueuedOperationIsTakenAtTheFirstFrameTheServicesBringToRest) {
                               note_call(restored ? 'R' : 'r');
                             },
                         .load_blocker =
-                            [](uint8_t*, const uint8_t* image) {
+                            [](uint8_t*, const uint8_t* image, const std::vector<uint8_t>*) {
                               // The image the check sees is the state's.
                               return std::string(image[0x123400] != 0x5A ? "not the state" : "");
                             },
                         .adopt =
-                            [](uint8_t* memory) {
+                            [](uint8_t* memory, const std::vector<uint8_t>*) {
                               note_call('a');
                               adopted_word = memory[0x123400];
                             }});
@@ -604,7 +641,7 @@ TEST(SaveState, ALoadTheLiveThreadsCannotTakeIsRefusedAndTold) {
     uint8_t* rdram = test_rdram();
     set_state_services({.resume = [](bool restored) { restored_resumes += restored ? 1 : 0; },
                         .load_blocker =
-                            [](uint8_t*, const uint8_t*) {
+                            [](uint8_t*, const uint8_t*, const std::vector<uint8_t>*) {
                               return std::string(blocked_frames.fetch_sub(1) > 0 ? "a thread waits elsewhere" : "");
                             },
                         .load_refused = [](const std::string& message) { refused_message = message; }});
@@ -777,6 +814,56 @@ TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround)
     EXPECT_GE(after.longest_gap, milliseconds(55));
     EXPECT_EQ(after.time, taken.time);
     EXPECT_EQ(after.pace, taken.pace);
+  });
+}
+
+// What the OS services keep beside guest memory travels in the state as a block of
+// theirs: taken at the capture, it comes back, byte for byte, to the check and the
+// adoption of the load. A state of the form before it has none to give.
+std::vector<uint8_t> block_taken;
+std::optional<std::vector<uint8_t>> block_checked, block_adopted;
+int blocks_checked = 0, blocks_adopted = 0;
+
+std::optional<std::vector<uint8_t>> copy_of(const std::vector<uint8_t>* block) {
+  return block != nullptr ? std::optional<std::vector<uint8_t>>(*block) : std::nullopt;
+}
+
+TEST(SaveState, TheServicesBlockTravelsWithTheState) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    set_state_services({.host_records = [](uint8_t*) { return block_taken; },
+                        .load_blocker =
+                            [](uint8_t*, const uint8_t*, const std::vector<uint8_t>* block) {
+                              block_checked = copy_of(block);
+                              ++blocks_checked;
+                              return std::string();
+                            },
+                        .adopt =
+                            [](uint8_t*, const std::vector<uint8_t>* block) {
+                              block_adopted = copy_of(block);
+                              ++blocks_adopted;
+                            }});
+    block_taken = {1, 2, 3, 4, 5};
+    const fs::path slot = folder / "slot1.qvvtstate";
+    ASSERT_EQ(save_through_frames(slot, rdram), SaveStateResult::Ok);
+    block_taken = {9};
+    const std::vector<uint32_t> trailer = trailer_words(slot);
+    ASSERT_GE(trailer.size(), 2u);
+    EXPECT_EQ(trailer[2], 4u) << "version";
+    ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(block_checked, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(block_adopted, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+
+    write_with_trailer(folder / "earlier", with_ranges({3, 0}));
+    ASSERT_EQ(request_load_state(folder / "earlier"), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(blocks_checked, 2);
+    EXPECT_EQ(blocks_adopted, 2);
+    EXPECT_EQ(block_checked, std::nullopt) << "a state of the earlier form has no block";
+    EXPECT_EQ(block_adopted, std::nullopt);
   });
 }
 

@@ -3,8 +3,8 @@
 #include <xxhash.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "vyre/hle/guest_byte_differences.h"
 #include "vyre/hle/rdp_types.h"
 
 namespace Vyre {
@@ -291,27 +291,23 @@ void FramebufferTracker::storeGuestBytes(const uint8_t* rdram, uint32_t rdramSiz
 
 uint32_t FramebufferTracker::changedBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& fb) {
   const uint32_t size = guestBytesHeld(rdramSize, fb);
-  const uint32_t stored = std::min<uint32_t>(size, static_cast<uint32_t>(fb.storedBytes.size()));
+  // The guest bytes compared are those whose host words both the stored copy and guest
+  // memory hold whole; the rest of the image counts as changed.
+  const uint32_t stored = std::min(
+      {size, static_cast<uint32_t>(fb.storedBytes.size()) & ~3u, size == 0 ? 0 : (rdramSize - fb.address) & ~3u});
   // Pixels of 4 and 8 bits are counted by byte; a word holds whole 16- and 32-bit pixels.
   const uint32_t pixelBytes = fb.siz <= gbi::field(TexelSize::Bits8) ? 1 : (1u << fb.siz) >> 1;
+  const uint32_t pixelMask = (1u << pixelBytes) - 1;
   const uint8_t* now = rdram + fb.address;
   const uint8_t* before = fb.storedBytes.data();
+  const auto words = static_cast<uint32_t>(wholeWordBytes(stored));
   uint32_t changed = size - stored;
-  // A stretch that matches as a whole is passed over with one comparison; only one that
-  // differs is walked pixel by pixel. The stretch holds whole pixels of every size.
-  constexpr uint32_t kStretch = 256;
-  for (uint32_t from = 0; from < stored; from += kStretch) {
-    const uint32_t to = std::min(stored, from + kStretch);
-    if (std::memcmp(now + from, before + from, to - from) == 0) {
-      continue;
-    }
-    for (uint32_t at = from; at < to; at += pixelBytes) {
-      const uint32_t n = std::min(pixelBytes, to - at);
-      bool differs = false;
-      for (uint32_t i = 0; i < n; ++i) {
-        differs |= now[at + i] != before[at + i];
-      }
-      changed += differs ? n : 0;
+  for (uint32_t at = firstDifference(now, before, 0, words); at < words;
+       at = firstDifference(now, before, (at & ~3u) + 4, words)) {
+    const uint32_t word = at & ~3u;
+    const uint32_t differing = differingGuestBytes(now, before, stored, word);
+    for (uint32_t i = 0; i < 4 && word + i < stored; i += pixelBytes) {
+      changed += (differing >> i) & pixelMask ? std::min(pixelBytes, stored - (word + i)) : 0;
     }
   }
   return changed;

@@ -166,50 +166,137 @@ TEST_F(RdpDrawingTest, CpuWrittenFramebuffersBecomeWriteOperationsOrDiscards) {
   EXPECT_EQ(tracker.findByAddress(0x100000), nullptr);
 }
 
-// The count of changed bytes against a model that walks every pixel byte by byte: pixels
-// changed alone, in runs across long unchanged stretches, at the first and last byte, in
-// a last pixel cut short by the drawn size, and bytes past a shorter stored copy.
+// The count of changed bytes against a model that walks the image's guest bytes pixel by
+// pixel, each guest byte at a read from host place a ^ 3 of the words that hold it. The
+// images are 4-, 8-, 16- and 32-bit ones of odd widths and heights whose last bytes lie
+// in the host words at places past their byte count; the stored copy is the whole words
+// storeGuestBytes takes, of the image or of a shorter one drawn before (whose bytes past
+// it count as changed). Writes: each image's first and last guest bytes, every byte of
+// its last word and the bytes just past it, changes far apart across long unchanged
+// stretches, a 32-bit pixel cut short by the drawn size, and seeded random writes.
 TEST(FramebufferChangedBytes, CountsTheBytesOfEveryPixelThatDiffersFromTheStoredCopy) {
+  constexpr uint32_t address = 0x100;
+  const auto guestByte = [](const std::vector<uint8_t>& memory, uint32_t a) { return memory[a ^ 3u]; };
   struct Case {
     uint8_t siz;
-    uint32_t drawnSize, storedSize;
-    std::vector<uint32_t> changedAt;  // offsets of bytes written over
+    uint32_t drawnSize, storedSize;  // the image's bytes now and when it was stored
+    std::vector<uint32_t> changed;   // guest bytes from the image's start, written over
   };
-  const Case cases[] = {
-      {0, 1000, 1000, {0, 255, 256, 999}},
-      {1, 777, 777, {3, 4, 5, 511, 512, 776}},
-      {2, 4097, 4097, {0, 1, 255, 256, 300, 301, 4096}},
-      {2, 600, 520, {10, 519}},
-      {3, 2050, 2050, {1, 2, 3, 254, 257, 1023, 1024, 2049}},
-      {3, 9000, 9000, {}},
-      {3, 9000, 0, {}},
+  // The model: bytes of the pixels in which a guest byte of the image differs.
+  const auto model = [&](const Case& c, const std::vector<uint8_t>& now, const std::vector<uint8_t>& before) {
+    const uint32_t pixelBytes = c.siz <= 1 ? 1 : c.siz == 2 ? 2 : 4;
+    const uint32_t storedWords = (c.storedSize + 3) & ~3u;
+    uint32_t count = 0;
+    for (uint32_t pixel = 0; pixel < c.drawnSize; pixel += pixelBytes) {
+      bool differs = false;
+      const uint32_t n = std::min(pixelBytes, c.drawnSize - pixel);
+      for (uint32_t a = pixel; a < pixel + n; a++) {
+        differs |= a >= storedWords || guestByte(now, address + a) != guestByte(before, address + a);
+      }
+      count += differs ? n : 0;
+    }
+    return count;
   };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> rdram(0x10000, 0x5A);
-    Framebuffer fb;
-    fb.address = 0x100;
-    fb.siz = c.siz;
-    fb.largestDrawnSize = c.drawnSize;
-    fb.storedBytes.assign(rdram.begin() + fb.address, rdram.begin() + fb.address + c.storedSize);
-    for (uint32_t at : c.changedAt) {
-      rdram[fb.address + at] ^= 0xFF;
-    }
-    const uint32_t pixelBytes = c.siz <= 1 ? 1 : (1u << c.siz) >> 1;
-    uint32_t expected = c.drawnSize - c.storedSize;
-    for (uint32_t at = 0; at < c.storedSize; at += pixelBytes) {
-      const uint32_t n = std::min(pixelBytes, c.storedSize - at);
-      expected +=
-          std::equal(fb.storedBytes.begin() + at, fb.storedBytes.begin() + at + n, rdram.begin() + fb.address + at) ? 0
-                                                                                                                    : n;
-    }
-    EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), static_cast<uint32_t>(rdram.size()), fb), expected)
-        << "siz " << int{c.siz} << ", drawn " << c.drawnSize << ", stored " << c.storedSize;
+  // Writes that a walk over host bytes [0, size) gets wrong, the image's last bytes at host
+  // places past its size and bytes past the image at host places within it: the counts
+  // the model must give.
+  struct Named {
+    uint8_t siz;
+    uint32_t width, rows, changed, want;
+  };
+  const Named named[] = {
+      {2, 3, 1, 4, 2},  {2, 3, 1, 5, 2}, {2, 5, 7, 69, 2},  {1, 3, 3, 8, 1},  {1, 7, 3, 20, 1}, {0, 10, 3, 12, 1},
+      {1, 3, 3, 11, 0}, {2, 3, 1, 6, 0}, {0, 10, 3, 15, 0}, {0, 5, 7, 13, 1}, {1, 5, 7, 32, 1},
+  };
+  std::vector<Case> cases;
+  std::vector<uint32_t> want;
+  for (const Named& n : named) {
+    const uint32_t size = n.rows * ((n.width << n.siz) >> 1);
+    cases.push_back({n.siz, size, size, {n.changed}});
+    want.push_back(n.want);
   }
+  // Images of odd sizes (and even ones beside them): the first and the last guest byte,
+  // each byte of the last word and each byte past the image within it and the next word.
+  struct Shape {
+    uint8_t siz;
+    uint32_t width, rows;
+  };
+  const Shape shapes[] = {{0, 10, 3}, {0, 5, 7}, {0, 3, 3}, {0, 7, 1}, {1, 3, 3}, {1, 5, 7}, {1, 7, 3},
+                          {1, 9, 1},  {1, 8, 2}, {2, 3, 1}, {2, 3, 3}, {2, 5, 7}, {2, 4, 2}, {3, 3, 3}};
+  for (const Shape& shape : shapes) {
+    const uint32_t size = shape.rows * ((shape.width << shape.siz) >> 1);
+    for (uint32_t a : {0u, size - 1}) {
+      cases.push_back({shape.siz, size, size, {a}});
+    }
+    for (uint32_t a = size & ~3u; a < ((size + 3) & ~3u) + 4; a++) {
+      cases.push_back({shape.siz, size, size, {a}});
+    }
+    cases.push_back({shape.siz, size, size, {}});
+  }
+  // Long images: changes alone and in runs across unchanged stretches, a last pixel cut
+  // short by the drawn size, a shorter stored copy, and none stored.
+  cases.push_back({0, 1000, 1000, {0, 255, 256, 999}});
+  cases.push_back({1, 777, 777, {3, 4, 5, 511, 512, 776}});
+  cases.push_back({2, 4097, 4097, {0, 1, 255, 256, 300, 301, 4096}});
+  cases.push_back({2, 600, 520, {10, 519}});
+  cases.push_back({2, 602, 521, {10, 519, 520, 522, 523}});
+  cases.push_back({3, 2050, 2050, {1, 2, 3, 254, 257, 1023, 1024, 2049}});
+  cases.push_back({3, 9000, 9000, {}});
+  cases.push_back({3, 9000, 0, {}});
+  uint32_t seed = 2024;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (int n = 0; n < 200; n++) {
+    Case random{static_cast<uint8_t>(next() % 4), 1 + next() % 900, 0, {}};
+    random.storedSize = next() % 3 == 0 ? next() % (random.drawnSize + 1) : random.drawnSize;
+    for (uint32_t k = next() % 6; k > 0; k--) {
+      random.changed.push_back(next() % (((random.drawnSize + 3) & ~3u) + 4));
+    }
+    cases.push_back(random);
+  }
+  for (size_t i = 0; i < cases.size(); i++) {
+    const Case& c = cases[i];
+    std::vector<uint8_t> rdram(0x4000);
+    for (uint32_t k = 0; k < rdram.size(); k++) {
+      rdram[k] = static_cast<uint8_t>(k * 29 + 7);
+    }
+    const auto rdramSize = static_cast<uint32_t>(rdram.size());
+    Framebuffer fb;
+    fb.address = address;
+    fb.siz = c.siz;
+    fb.largestDrawnSize = c.storedSize;
+    FramebufferTracker::storeGuestBytes(rdram.data(), rdramSize, fb);
+    fb.largestDrawnSize = c.drawnSize;
+    const std::vector<uint8_t> before = rdram;
+    for (const uint32_t a : c.changed) {
+      rdram[(address + a) ^ 3u] ^= 0x81;
+    }
+    const uint32_t got = FramebufferTracker::changedBytes(rdram.data(), rdramSize, fb);
+    SCOPED_TRACE(::testing::Message() << "case " << i << ": siz " << int{c.siz} << ", drawn " << c.drawnSize
+                                      << ", stored " << c.storedSize << ", " << c.changed.size()
+                                      << " guest bytes written, the first " << (c.changed.empty() ? 0 : c.changed[0]));
+    EXPECT_EQ(got, model(c, rdram, before));
+    if (i < want.size()) {
+      EXPECT_EQ(got, want[i]);
+    }
+  }
+  // An image at an address no word starts whose bytes reach guest memory's end: only the
+  // whole words guest memory holds from it are compared (nothing is read past its end),
+  // and the two bytes after them count as changed.
+  std::vector<uint8_t> rdram(0x1000, 0x33);
+  Framebuffer fb;
+  fb.address = 0xFF6;
+  fb.siz = 1;
+  fb.largestDrawnSize = 10;
+  FramebufferTracker::storeGuestBytes(rdram.data(), 0x1000, fb);
+  EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), 0x1000, fb), 2u);
+  rdram[0xFF6 + 5] ^= 1;  // a byte of the compared words
+  EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), 0x1000, fb), 3u);
 }
 
 // A CPU write into a drawn image whose bytes end inside a host word (16-bit images of 3x1
-// and 3x3 pixels, 8-bit ones of 3x3 and 5x7, a 4-bit one of 5x7) is seen whichever of the
-// image's bytes in that word it changes, and the bytes after and before it go along as
+// and 3x3 pixels, 8-bit ones of 3x3 and 5x7, a 4-bit one of 5x7) is seen and its pixel's
+// bytes counted whichever of the image's bytes in that word it changes, and the bytes
+// after and before it go along as
 // guest memory holds them, in whole words: every guest byte of the image reads back from
 // them as it was.
 TEST(FramebufferTrackerWrites, AWriteIntoAnImagesLastWordIsSeenAndItsBytesGoAlong) {
@@ -244,6 +331,7 @@ TEST(FramebufferTrackerWrites, AWriteIntoAnImagesLastWordIsSeenAndItsBytesGoAlon
       std::vector<uint32_t> discarded;
       tracker.uploadChanged(changed, storage, rdram.data(), rdramSize, false, operations, discarded);
       ASSERT_EQ(operations.size(), 1u);
+      EXPECT_EQ(fb.cpuModifiedBytes, c.siz == 2 ? 2u : 1u) << "the written pixel's bytes are counted";
       const FramebufferOperation& write = operations[0];
       EXPECT_EQ(write.uploadSize, size);
       ASSERT_EQ(write.previousSize, size);

@@ -1,10 +1,10 @@
 #include "vyre/render/framebuffer_tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
-#include "recomp/rdram.h"
+#include "vyre/hle/guest_byte_differences.h"
 #include "vyre/hle/rdp_types.h"
 #include "vyre/shaders/target_formats.h"
 
@@ -20,39 +20,6 @@ uint32_t scaledLength(double length, float scale, uint32_t low) {
   return static_cast<uint32_t>(std::clamp<long>(v, low, RenderTarget::kMaxSize));
 }
 
-// The first byte at which two copies of `size` bytes differ (size: none does), and the
-// last one. A stretch that matches as a whole is passed over with one comparison.
-constexpr uint32_t kStretch = 256;
-
-uint32_t firstDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
-  for (uint32_t from = 0; from < size; from += kStretch) {
-    const uint32_t to = std::min(size, from + kStretch);
-    if (std::memcmp(a + from, b + from, to - from) != 0) {
-      uint32_t i = from;
-      while (a[i] == b[i]) {
-        ++i;
-      }
-      return i;
-    }
-  }
-  return size;
-}
-
-uint32_t lastDifference(const uint8_t* a, const uint8_t* b, uint32_t size) {
-  for (uint32_t to = size; to > 0;) {
-    const uint32_t from = to > kStretch ? to - kStretch : 0;
-    if (std::memcmp(a + from, b + from, to - from) != 0) {
-      uint32_t i = to - 1;
-      while (a[i] == b[i]) {
-        --i;
-      }
-      return i;
-    }
-    to = from;
-  }
-  return 0;
-}
-
 }  // namespace
 
 RowSpan changedRows(const uint8_t* now, const uint8_t* before, uint32_t rows, uint32_t rowBytes) {
@@ -64,37 +31,20 @@ RowSpan changedRows(const uint8_t* now, const uint8_t* before, uint32_t rows, ui
   // the image that differ give the rows. Only the image's last word holds bytes past it.
   const auto size = static_cast<uint32_t>(total);
   const auto words = static_cast<uint32_t>(wholeWordBytes(size));
-  const auto differs = [&](uint32_t a) {
-    return a < size && now[recomp::byte_offset(a)] != before[recomp::byte_offset(a)];
-  };
-  const auto lowestIn = [&](uint32_t word) {  // word + 4 where none differs
-    uint32_t a = word;
-    while (a < word + 4 && !differs(a)) {
-      ++a;
-    }
-    return a;
-  };
-  const auto endIn = [&](uint32_t word) {  // one past the highest that differs; word where none
-    uint32_t a = word + 4;
-    while (a > word && !differs(a - 1)) {
-      --a;
-    }
-    return a;
-  };
-  const uint32_t firstHost = firstDifference(now, before, words);
-  if (firstHost == words) {
-    return {0, 0};
-  }
-  const uint32_t firstWord = firstHost & ~3u;
-  const uint32_t first = lowestIn(firstWord);
-  if (first == firstWord + 4) {
-    return {0, 0};  // only bytes past the image differ
+  const uint32_t firstWord = firstDifference(now, before, 0, words) & ~3u;
+  const uint32_t firstBytes = firstWord < words ? differingGuestBytes(now, before, size, firstWord) : 0;
+  if (firstBytes == 0) {
+    return {0, 0};  // equal, or only bytes past the image differ
   }
   uint32_t lastWord = lastDifference(now, before, words) & ~3u;
-  if (endIn(lastWord) == lastWord) {
-    lastWord = lastDifference(now, before, lastWord) & ~3u;  // the last word's were past the image
+  uint32_t lastBytes = differingGuestBytes(now, before, size, lastWord);
+  if (lastBytes == 0) {  // the last word's were past the image
+    lastWord = lastDifference(now, before, lastWord) & ~3u;
+    lastBytes = differingGuestBytes(now, before, size, lastWord);
   }
-  RowSpan span{first / rowBytes, (endIn(lastWord) - 1) / rowBytes + 1};
+  const uint32_t first = firstWord + static_cast<uint32_t>(std::countr_zero(firstBytes));
+  const uint32_t end = lastWord + static_cast<uint32_t>(std::bit_width(lastBytes));
+  RowSpan span{first / rowBytes, (end - 1) / rowBytes + 1};
   // The bytes of the span go up from its first row's start, which must begin a word.
   if ((uint64_t{span.first} * rowBytes) % 4 != 0) {
     span.first = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// A CPU model of the framebuffer programs' pixel rules, written from their description
+// A CPU model of the framebuffer programs' pixel rules, written apart from the shaders
 // for the tests to compare the GPU's results with: the dither patterns and their noise,
 // the 16-bit colour and compressed-depth encodings, and their decodings.
 

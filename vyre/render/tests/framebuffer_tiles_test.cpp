@@ -44,8 +44,10 @@ struct FramebufferTilesTest : gputest::ShaderLibraryFixture {
       return it == records.end() ? nullptr : &it->second;
     };
   }
-  // Draws a record's image (big-endian guest bytes) into its colour target at `scale`.
-  RenderTarget& drawIntoTarget(FramebufferRecord& r, const std::vector<uint8_t>& bigEndian, float scale) {
+  // Draws a record's image (big-endian guest bytes) into its colour target at `scale`;
+  // the bytes are decoded as the image of `decoder` (of the record's size) where given.
+  RenderTarget& drawIntoTarget(FramebufferRecord& r, const std::vector<uint8_t>& bigEndian, float scale,
+                               FramebufferRecord* decoder = nullptr) {
     RenderTarget& target = pool->get({r.address, r.width, r.siz, RenderTarget::kColor}, false);
     std::vector<uint8_t> guest((bigEndian.size() + 3) & ~size_t{3});
     recomp::store_guest_bytes(guest.data(), 0, bigEndian.data(), bigEndian.size());
@@ -53,8 +55,9 @@ struct FramebufferTilesTest : gputest::ShaderLibraryFixture {
     target.resize(*worker, static_cast<uint32_t>(r.width * scale), static_cast<uint32_t>(r.height * scale));
     target.resolutionScale = {scale, scale};
     target.clearColorTarget(*worker);
+    FramebufferRecord& as = decoder != nullptr ? *decoder : r;
     FramebufferChange* change =
-        r.uploadChange(*worker, *changes, 1, r.format, guest.data(), guest.size(), r.height, *library);
+        as.uploadChange(*worker, *changes, 1, as.format, guest.data(), guest.size(), r.height, *library);
     EXPECT_NE(change, nullptr);
     target.drawChanges(*worker, *change, r.width, r.height, 0, *library);
     return target;
@@ -323,6 +326,63 @@ TEST_F(FramebufferTilesTest, ACpuWriteIsDrawnOverTheGpuImageOnlyWhereItChangedPi
         const std::vector<uint8_t> shown = readTexture(*rowsTarget.texture, tw, th, rowsTarget.format);
         for (uint32_t i = 0; i < tw * th * 4; i++) {
           ASSERT_EQ(shown[i], fullUpload[i]) << "texel " << i / 4 % tw << "," << i / 4 / tw << " channel " << i % 4;
+        }
+      }
+    }
+  }
+}
+
+// A 4-bit image decodes to zero, so its target holds a picture only where the GPU drew
+// one: a CPU write into it clears the texels of the pixels whose nibble it changed, at
+// the target's scale, and leaves the picture elsewhere. The images (10x3, 6x3, 14x1 and
+// 2x5) hold an odd count of bytes, so their last bytes sit at host places past that
+// count; the writes change the high nibble, the low one or both of the last byte, the
+// first of the last word and the first byte.
+TEST_F(FramebufferTilesTest, ACpuWriteIntoAFourBitImageClearsOnlyThePixelsItChanged) {
+  struct Shape {
+    uint32_t width, height;
+  };
+  uint32_t address = 0x3000;
+  for (const Shape& c : {Shape{10, 3}, Shape{6, 3}, Shape{14, 1}, Shape{2, 5}}) {
+    const uint32_t imageBytes = c.height * (c.width / 2);
+    const std::vector<uint8_t> picture = rgba32Image(c.width * c.height);
+    for (const float scale : {1.0f, 2.0f}) {
+      for (const uint32_t writtenByte : std::set<uint32_t>{imageBytes - 1, imageBytes & ~3u, 0u}) {
+        for (const uint8_t mask : {0xF0, 0x0F, 0x5A}) {
+          SCOPED_TRACE(::testing::Message() << "4-bit " << c.width << "x" << c.height << " at " << scale
+                                            << ", guest byte " << writtenByte << " masked with " << int{mask});
+          std::vector<uint8_t> imageBefore(imageBytes);
+          for (uint32_t i = 0; i < imageBytes; i++) {
+            imageBefore[i] = static_cast<uint8_t>(i * 77 + 29);
+          }
+          std::vector<uint8_t> before((imageBytes + 3) & ~3u, 0x6C);
+          recomp::store_guest_bytes(before.data(), 0, imageBefore.data(), imageBytes);
+          std::vector<uint8_t> after = before;
+          recomp::set_guest_byte(after.data(), writtenByte, recomp::guest_byte(after.data(), writtenByte) ^ mask);
+          address += 0x10000;
+          FramebufferRecord& fb = record(address, c.width, c.height, 0, 0);
+          FramebufferRecord rgba;
+          rgba.width = c.width;
+          rgba.siz = 3;
+          RenderTarget& target = drawIntoTarget(fb, picture, scale, &rgba);
+          writeOver(fb, after, &before, scale);
+          // The pixels of the written byte: the high nibble is the pixel at the even x.
+          const uint32_t row = writtenByte / (c.width / 2), x0 = 2 * (writtenByte % (c.width / 2));
+          const auto scaled = static_cast<uint32_t>(scale);
+          const uint32_t tw = c.width * scaled, th = c.height * scaled;
+          const std::vector<uint8_t> shown = readTexture(*target.texture, tw, th, target.format);
+          for (uint32_t y = 0; y < th; y++) {
+            for (uint32_t x = 0; x < tw; x++) {
+              const uint32_t px = x / scaled, py = y / scaled;
+              const bool cleared =
+                  py == row && ((px == x0 && (mask & 0xF0) != 0) || (px == x0 + 1 && (mask & 0x0F) != 0));
+              for (uint32_t channel = 0; channel < 4; channel++) {
+                const uint8_t want = cleared ? 0 : picture[(py * c.width + px) * 4 + channel];
+                ASSERT_EQ(shown[(y * tw + x) * 4 + channel], want)
+                    << "texel " << x << "," << y << " channel " << channel;
+              }
+            }
+          }
         }
       }
     }

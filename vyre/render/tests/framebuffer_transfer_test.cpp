@@ -204,6 +204,75 @@ TEST_F(FramebufferTransferTest, AComparingUploadCountsAndMarksOnlyChangedPixels)
   EXPECT_EQ(shortSource, (h - 2) * w);
 }
 
+// A comparing upload of a 4-bit image flags and counts the pixels whose own nibble
+// changed, against a model over the image's guest bytes: rows start at whole bytes
+// ((width << siz) / 2 of them), the pixel at an even x is its byte's high nibble, and a
+// pixel whose byte lies past the image has none. The images go up from guest memory's
+// host words; 10x3, 6x3 and 2x5 ones hold an odd count of bytes, so their last bytes sit
+// at host places past that count and their pixels from the byte count on lie past it
+// too, and 5x7 and 7x3 ones have rows that end inside a byte. Writes change the high
+// nibble, the low one or both of the first byte, a middle one, each byte of the last
+// word, and several at once.
+TEST_F(FramebufferTransferTest, AComparingUploadOfFourBitPixelsFlagsEachChangedNibble) {
+  struct Shape {
+    uint32_t w, h;
+  };
+  const auto nibble = [](const std::vector<uint8_t>& bytes, uint32_t w, uint32_t x, uint32_t y) -> int {
+    const uint32_t at = y * (w / 2) + x / 2;
+    if (at >= bytes.size()) {
+      return -1;
+    }
+    return x % 2 == 0 ? bytes[at] >> 4 : bytes[at] & 15;
+  };
+  for (const Shape& shape : {Shape{10, 3}, Shape{6, 3}, Shape{2, 5}, Shape{5, 7}, Shape{7, 3}}) {
+    const uint32_t w = shape.w, h = shape.h, n = h * (w / 2);
+    std::vector<std::vector<std::pair<uint32_t, uint8_t>>> writes;  // guest byte, mask
+    for (const uint8_t mask : {0xF0, 0x0F, 0x96}) {
+      for (uint32_t a = n & ~3u; a < n; a++) {
+        writes.push_back({{a, mask}});
+      }
+      writes.push_back({{0, mask}});
+      writes.push_back({{n / 2, mask}});
+    }
+    writes.push_back({{0, 0x10}, {n / 2, 0x01}, {n - 1, 0x11}});
+    for (const auto& write : writes) {
+      SCOPED_TRACE(::testing::Message() << "4-bit " << w << "x" << h << ", guest byte " << write[0].first
+                                        << " masked with " << int{write[0].second} << ", " << write.size()
+                                        << " written");
+      FramebufferRecord record;
+      record.width = w;
+      record.siz = 0;
+      std::vector<uint8_t> before(n);
+      for (uint32_t i = 0; i < n; i++) {
+        before[i] = static_cast<uint8_t>(i * 53 + 17);
+      }
+      std::vector<uint8_t> after = before;
+      for (const auto& [a, mask] : write) {
+        after[a] ^= mask;
+      }
+      FramebufferChange& change = changes->create(*worker, false, w, h, false);
+      uint32_t counted = 0;
+      {
+        GpuWorkerExecution execution(*worker);
+        const std::vector<uint8_t> guestBefore = guestOrder(before), guestAfter = guestOrder(after);
+        record.uploadForComparison(*worker, guestBefore.data(), guestBefore.size(), h);
+        counted = record.compareAndUpload(*worker, change, guestAfter.data(), guestAfter.size(), h, 0, false, *library);
+      }
+      const std::vector<uint8_t> flags = readTexture(*change.booleanTexture, w, h, RenderPixelFormat::R8_UINT);
+      uint32_t want = 0;
+      for (uint32_t y = 0; y < h; y++) {
+        for (uint32_t x = 0; x < w; x++) {
+          const bool changed = nibble(after, w, x, y) != nibble(before, w, x, y);
+          want += changed ? 1 : 0;
+          EXPECT_EQ(flags[y * w + x], changed ? 1 : 0) << "pixel " << x << "," << y;
+        }
+      }
+      EXPECT_GT(want, 0u);
+      EXPECT_EQ(counted, want);
+    }
+  }
+}
+
 TEST_F(FramebufferTransferTest, ReadbacksOfOneWorkloadKeepEarlierRowsAndStayInGuestMemory) {
   constexpr uint32_t w = 16, h = 24;
   const std::vector<uint8_t> rgba = patternBytes(w * h * 4, 40503u);

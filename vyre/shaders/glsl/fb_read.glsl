@@ -1,9 +1,9 @@
 #extension GL_EXT_samplerless_texture_functions : require
 // Decodes the pixels of an uploaded framebuffer into a change's images: colours (or
 // depths for format 5) and a changed flag per pixel. With COMPARE, only pixels whose
-// element differs from the previous upload's (at least as long as this one) are decoded
+// value differs from the previous upload's (at least as long as this one) are decoded
 // and flagged, and the counter counts them; without it every pixel is decoded with the
-// flag 1.
+// flag 1. A 4-bit pixel decodes to zero.
 layout(local_size_x = 8, local_size_y = 8, local_size_z = 1) in;
 
 #include "fb_common_cb.glsl"
@@ -19,6 +19,22 @@ layout(set = 1, binding = 2, r8ui) uniform writeonly uimage2D gOutputChangeBoole
 
 #include "framebuffer_pixels.glsl"
 
+// The element of pixel xy in a buffer of the image's guest bytes: for a 4-bit pixel its
+// nibble of the byte that holds it, rows starting at whole bytes and the high nibble
+// at the even x; rows of an odd width end inside a byte, so the last pixel of the last
+// row lies past the image's bytes and reads as zero.
+uint pixelElement(utextureBuffer elements, uvec2 xy, uvec2 resolution, uint siz) {
+  if (siz != 0u) {
+    return texelFetch(elements, int(xy.y * resolution.x + xy.x)).r;
+  }
+  const uint rowBytes = resolution.x >> 1;
+  const uint at = xy.y * rowBytes + (xy.x >> 1);
+  if (at >= resolution.y * rowBytes) {
+    return 0u;
+  }
+  return (texelFetch(elements, int(at)).r >> ((xy.x & 1u) == 0u ? 4u : 0u)) & 15u;
+}
+
 void main() {
   const uvec2 xy = gl_GlobalInvocationID.xy;
   const uvec2 resolution = gConstants.resolution;
@@ -26,12 +42,11 @@ void main() {
     return;
   }
   const uint fmt = gConstants.fmt, siz = gConstants.siz;
-  const int index = int(xy.y * resolution.x + xy.x);
   const ivec2 pixel = ivec2(gConstants.offset + xy);
-  // A 4-bit framebuffer decodes to zero, and its elements would hold two pixels each.
-  const uint element = siz == 0u ? 0u : texelFetch(gNewInput, index).r;
+  const uint element = pixelElement(gNewInput, xy, resolution, siz);
 #ifdef COMPARE
-  if (texelFetch(gCurInput, index).r == element) {
+  const uint previous = pixelElement(gCurInput, xy, resolution, siz);
+  if (previous == element) {
     imageStore(gOutputChangeBoolean, pixel, uvec4(0u));
     return;
   }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "zuvududezi/clock.h"
 
@@ -23,6 +25,13 @@ int32_t guest_queue_send(uint8_t* rdram, uint32_t queue, uint32_t message, int32
 int32_t guest_queue_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag);
 // 0, or -1 when the queue is empty and the caller does not block. `out` = 0 discards.
 int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_t flag);
+
+// Why the queue record's fields describe no ring that can exist (its capacity, its
+// count or its first index out of range); empty when they describe one.
+std::string queue_ring_fault(uint8_t* rdram, uint32_t queue);
+// Every queue record a guest thread has stored a message in or taken one from in this
+// run, in no particular order. On the thread holding the turn.
+std::vector<uint32_t> used_queue_records(uint8_t* rdram);
 
 int32_t guest_queue_count(uint8_t* rdram, uint32_t queue);
 bool guest_queue_empty(uint8_t* rdram, uint32_t queue);
@@ -58,13 +67,16 @@ bool wait_guest_caught_up(uint64_t count, SteadyTime deadline);
 
 // The host's clocks, the VI Thread's retraces and the Timer Thread's expiries, are the
 // host threads that start messages for the guest on their own; every other host message
-// ends host work the guest started. Each clock marks its thread once.
+// ends host work the guest started. A clock that posts whenever it ticks (the VI
+// Thread) marks its thread once; the Timer Thread holds its timers itself.
 void mark_clock_thread();
-// While the clocks are held (a save state is being taken), their messages are kept
-// back rather than posted. Released, each kept message is posted once in the order it
-// came (a clock that ticked several times meanwhile ticks once, as an interrupt that
-// stayed pending does), or, with `drop`, none is: after a load they are the abandoned
-// timeline's.
+// While the clocks are held (a save state is being taken), the timers fire nothing
+// (hold_timers) and the marked clocks' messages are kept back rather than posted, each
+// with the clock that posted it. Released, the kept messages are posted in the order
+// they came, a message a clock posted several times meanwhile once (a clock that ticked
+// several times ticks once, as an interrupt that stayed pending does), never one clock's
+// for another's; or, with `drop`, none is: after a load they are the abandoned
+// timeline's. Then the timers go on, those that fell due meanwhile first.
 void hold_clock_messages();
 void release_clock_messages(bool drop);
 // On the guest thread holding the turn, with the clocks held: delivers the host's

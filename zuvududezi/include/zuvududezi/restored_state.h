@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zuvududezi {
 
@@ -50,17 +51,35 @@ void resume_after_state(bool restored);
 std::string host_busy_reason();
 
 // Empty when `image`, a copy of guest memory in its layout, can be copied over
-// `rdram` now: the host holds nothing for the guest, every guest thread that lives now
+// `rdram` now: the host holds nothing for the guest; every guest thread that lives now
 // waits in the image where it waits now (in the run queue, in a queue's wait list, or
-// in none) as the same thread, and every thread the image has (those that live now,
-// the records linked from the lists they wait in, every record a thread was created at
-// in this run) lives now. Else the first thread or host work that differs. Called by
-// the thread holding the turn.
-std::string restore_mismatch(uint8_t* rdram, const uint8_t* image);
+// in none) as the same thread; every thread record the image has as a thread of this
+// run (those that live now, every record a thread was created at in this run) lives
+// now; and every wait list and the run queue the image links ends and holds only
+// threads that live now (see restore_checks.h). `host_records` is the state's block of
+// the services' records (host_records_for_state), null for a state that has none; a
+// malformed one is named. Else the first thread, list, record or host work that
+// differs. Called by the thread holding the turn.
+std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records = nullptr);
 
 // Once the image is in guest memory: the run queue is the one its records link, the
-// screen shows no buffer until the restored game swaps one in, and the renderer is told
-// (RestoredStateAction), behind the graphics tasks it has read.
-void adopt_restored_threads(uint8_t* rdram);
+// Timer Thread's timers are the state's (`host_records`; a state without them leaves
+// them as they are), the screen shows no buffer until the restored game swaps one in,
+// and the renderer is told (RestoredStateAction), behind the graphics tasks it has read.
+void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_records = nullptr);
+
+// What the services keep beside guest memory that a state carries, taken at rest with
+// the clocks held: the Timer Thread's armed timers, each with its countdown left (a
+// timer that fell due during the hold is due, 0).
+std::vector<uint8_t> host_records_for_state(uint8_t* rdram);
+
+// For a wait list a message is to wake the first thread of: once a state was loaded,
+// its first record may be one of the saved run that no thread runs here, or one that
+// waits in another list (in a queue whose list restore_mismatch could not take for
+// one). Such a record has no fiber to wake here: it is dropped from the list with a
+// warning (with what follows it, where its link is another list's), and the answer is
+// true. Before any load such a record is a fault of the services, and the answer is
+// false.
+bool drop_restored_stranger(uint8_t* rdram, uint32_t list);
 
 }  // namespace zuvududezi

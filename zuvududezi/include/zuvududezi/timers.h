@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace zuvududezi {
 
@@ -18,7 +19,10 @@ struct AddTimerAction {
 struct RemoveTimerAction {
   uint32_t timer;
 };
-using TimerAction = std::variant<AddTimerAction, RemoveTimerAction>;
+// Nothing to apply: the Timer Thread looks at its timers again (the clocks were let go,
+// or its timers were replaced).
+struct WakeTimerAction {};
+using TimerAction = std::variant<AddTimerAction, RemoveTimerAction, WakeTimerAction>;
 
 // Both return 0.
 int32_t guest_set_timer(uint8_t* rdram, uint32_t timer, uint64_t countdown, uint64_t interval, uint32_t queue,
@@ -29,13 +33,35 @@ void queue_timer_action(const TimerAction& action);
 // Starts the Timer Thread and detaches it.
 void start_timer_thread(uint8_t* rdram);
 
+// While the timers are held (the clocks are, for a save state), the Timer Thread fires
+// none: a timer that falls due stays armed and due, and fires once they are let go.
+// Actions are still applied. A firing under way when the hold begins has posted its
+// message once hold_timers returns.
+void hold_timers();
+void release_timers();
+
+// An armed timer: its record and the ticks left until it is due (0 once due).
+struct ArmedTimer {
+  uint32_t timer;
+  uint64_t countdown;
+  bool operator==(const ArmedTimer&) const = default;
+};
+// The Timer Thread's timers now, by record, once it has applied every action queued so
+// far; none without a Timer Thread. With the timers held, nothing fires meanwhile, so
+// the answer stands until they are let go.
+std::vector<ArmedTimer> armed_timers();
+// Makes the Timer Thread's timers the given ones and no others: each is due its
+// countdown from now, its record's expiry written so; the actions not applied yet are
+// dropped. For a loaded state, whose timers these are.
+void replace_armed_timers(const std::vector<ArmedTimer>& timers);
+
 // The Timer Thread's armed timers and its loop. Entries are ordered by the expiry
 // read when the timer was added, kept here rather than re-read from guest memory, so
 // a timer the guest re-arms while it is armed moves to its new place instead of
 // breaking the order, and a remove always finds it.
 class TimerScheduler {
  public:
-  // The time and the actions the loop waits on; the thread uses the real ones.
+  // The time, the actions the loop waits on and the hold; the thread uses the real ones.
   class Source {
    public:
     virtual ~Source() = default;
@@ -43,16 +69,21 @@ class TimerScheduler {
     virtual bool take_action(TimerAction& out) = 0;
     // Waits up to `timeout_us` (without limit when negative) for an action.
     virtual bool wait_action(TimerAction& out, int64_t timeout_us) = 0;
+    virtual bool held() = 0;
   };
 
   explicit TimerScheduler(uint8_t* rdram) : rdram_(rdram) {}
 
   void apply(const TimerAction& action);
   // One pass: apply what is waiting, then wait for the first timer or the next action,
-  // and fire the timer when its time came first.
+  // and fire the timer when its time came first and the timers are not held. Held, the
+  // pass waits for an action (a release brings one).
   void step(Source& source);
 
   size_t size() const { return by_expiry_.size(); }
+  std::vector<ArmedTimer> armed(uint64_t now) const;
+  // Drops every timer, then arms each given one due its countdown from `now`.
+  void replace(const std::vector<ArmedTimer>& timers, uint64_t now);
 
  private:
   void insert(uint32_t timer, uint64_t expiry);

@@ -21,7 +21,7 @@ int32_t GiveItemRefund(guest::Rdram rdram, const ItemRefundCopy& copy, ScriptIns
 // Returns 2.
 int32_t RemoveItemRefundHud(guest::Rdram rdram, const ItemRefundCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, hud_id) {section, address, {hud_id}},
 inline constexpr guest::CopyRow<ItemRefundCopy> kGiveItemRefundCopies[] = {

@@ -26,7 +26,7 @@ uint16_t vector_angle_degrees(guest::Rdram rdram, const VectorAngleCopy& copy, f
 int32_t GetAngleToPointFromYAxis(guest::Rdram rdram, const AngleFromYAxisCopy& copy, ScriptInstance script,
                                  bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, value) {section, address, {value}},
 inline constexpr guest::CopyRow<VectorAngleCopy> kVectorAngleDegreesCopies[] = {

@@ -16,7 +16,7 @@ int32_t PlaceItemEntityAt(guest::Rdram rdram, const guest::NoCopyValues& copy, S
 int32_t ReducePartnerStatusTurns(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                  bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kPlaceItemEntityAtCopies[] = {

@@ -42,7 +42,7 @@ int32_t GetStatusByteAABit0(guest::Rdram rdram, const guest::NoCopyValues& copy,
 int32_t RegisterOwnActorInAreaRecord(guest::Rdram rdram, const RegisterOwnActorInAreaRecordCopy& copy,
                                      ScriptInstance script, bool isInitialCall);
 
-// The copies, from the game's data (guest/common/data/copies); the descriptions count
+// The copies, from the game's data (guest/common/data/copies); the game's counts take in
 // none of them.
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kIsSaveByte123AtLeast8Copies[] = {

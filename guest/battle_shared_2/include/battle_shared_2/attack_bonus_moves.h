@@ -58,7 +58,7 @@ int32_t SpawnEnergyInOutAndShimmer(guest::Rdram rdram, const SpawnEnergyInOutAnd
 int32_t SpawnEnergyInOutEffect(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, own, other, own_bit, other_bit, increment, variant, prior) \
   {section, address, {{own, other, own_bit, other_bit}, increment, variant, prior}},

@@ -41,7 +41,7 @@ void add_polar_offset_xy(guest::Rdram rdram, const guest::NoCopyValues& copy, gu
 void scaled_cosine_deg(guest::Rdram rdram, const guest::NoCopyValues& copy, guest::addr_t out, float length,
                        float angle);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kCreateChainSegmentsCopies[] = {

@@ -24,7 +24,7 @@ int32_t SpawnDamageStarsAt(guest::Rdram rdram, const guest::NoCopyValues& copy, 
 int32_t SpawnEffect36OnTarget(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
 
-// The copies, their code's size and what the descriptions count of them, from the
+// The copies, their code's size and the game's counts of them, from the
 // game's data (guest/common/data/copies).
 #define COPY_SIZE(bytes) bytes
 inline constexpr uint32_t kSpawnEffect40AtSize =

@@ -20,7 +20,7 @@ inline constexpr int32_t kFieldRoomEffectNames = 11;
 int32_t SpawnEffectForFieldRoom(guest::Rdram rdram, const FieldRoomEffectCopy& copy, ScriptInstance script,
                                 bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, room_names) {section, address, {room_names}},
 inline constexpr guest::CopyRow<FieldRoomEffectCopy> kSpawnEffectForFieldRoomCopies[] = {

@@ -35,7 +35,7 @@ int32_t FreeFixedEffectPair(guest::Rdram rdram, const FreeFixedEffectPairCopy& c
 int32_t SpawnFixedEffect(guest::Rdram rdram, const SpawnFixedEffectCopy& copy, ScriptInstance script,
                          bool isInitialCall);
 
-// The copies, from the game's data (guest/common/data/copies); the descriptions count
+// The copies, from the game's data (guest/common/data/copies); the game's counts take in
 // none of them.
 #define COPY_ROW(section, address, variant, first, second) {section, address, {variant, {first, second}}},
 inline constexpr guest::CopyRow<SpawnFixedEffectPairCopy> kSpawnFixedEffectPairCopies[] = {

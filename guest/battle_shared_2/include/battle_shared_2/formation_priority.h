@@ -23,7 +23,7 @@ struct AdjustFormationPriorityCopy {
 int32_t AdjustFormationPriority(guest::Rdram rdram, const AdjustFormationPriorityCopy& copy, ScriptInstance script,
                                 bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {{__VA_ARGS__}}},
 inline constexpr guest::CopyRow<AdjustFormationPriorityCopy> kAdjustFormationPriorityCopies[] = {

@@ -34,7 +34,7 @@ int32_t ApplyPlayerStatusKind11(guest::Rdram rdram, const guest::NoCopyValues& c
                                 bool isInitialCall);
 
 // The copies and their code's size, from the game's data (guest/common/data/copies); the
-// descriptions count none of them.
+// game's counts take in none of them.
 #define COPY_SIZE(bytes) bytes
 inline constexpr uint32_t kRestorePlayerStatFromItemSize =
 #include "copies/RestorePlayerStatFromItem.inc"

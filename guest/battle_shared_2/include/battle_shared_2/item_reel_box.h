@@ -21,7 +21,7 @@ struct ItemReelBoxCopy {
 // by the scroll, with icon 0 again below the last.
 void draw_item_reel_box(guest::Rdram rdram, const ItemReelBoxCopy& copy);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, icon_count, icon_list, state, scroll) \
   {section, address, {icon_count, icon_list, state, scroll}},

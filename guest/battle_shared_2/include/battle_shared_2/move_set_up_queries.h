@@ -32,7 +32,7 @@ int32_t CheckActionCommandAutoSuccess(guest::Rdram rdram, const guest::NoCopyVal
 int32_t RollChanceAgainstTarget(guest::Rdram rdram, const ChanceRollCopy& copy, ScriptInstance script,
                                 bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kSetMoveTimeFromDistanceCopies[] = {

@@ -17,7 +17,7 @@ int32_t GetEllipseLoopPosition(guest::Rdram rdram, const guest::NoCopyValues& co
 // any other mode only records itself in scratch word 0. Returns 2.
 int32_t StepArcPath(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies (the descriptions state no count of them), from the game's data
+// The copies (the game's data counts none of them), from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kGetEllipseLoopPositionCopies[] = {

@@ -19,7 +19,7 @@ int32_t SpawnStarsShimmerBurst(guest::Rdram rdram, const guest::NoCopyValues& co
 int32_t SpawnStarsShimmerBurstAlt(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                   bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kTriggerRumbleCopies[] = {

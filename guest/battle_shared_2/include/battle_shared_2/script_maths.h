@@ -18,7 +18,7 @@ int32_t GetPointOnCircle(guest::Rdram rdram, const guest::NoCopyValues& copy, Sc
 // (x1, y1, z1, x2, y2, z2, out) the distance, truncated. Returns 2.
 int32_t GetDistance3D(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies (the descriptions state no count of them), from the game's data
+// The copies (the game's data counts none of them), from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kDampedCosineValueCopies[] = {

@@ -20,7 +20,7 @@ struct SlotCountdownCopy {
 int32_t StartRandomSlotCountdown(guest::Rdram rdram, const SlotCountdownCopy& copy, ScriptInstance script,
                                  bool isInitialCall);
 
-// The copies (the descriptions state no count of them), from the game's data
+// The copies (the game's data counts none of them), from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, slot_values) {section, address, {slot_values}},
 inline constexpr guest::CopyRow<SlotCountdownCopy> kStartRandomSlotCountdownCopies[] = {

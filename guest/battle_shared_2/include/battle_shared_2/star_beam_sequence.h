@@ -48,7 +48,7 @@ struct StarBeamCopy {
 // it has finished, and done at once when the single selected target cannot be found.
 int32_t ProcessQuenbyStarBeam(guest::Rdram rdram, const StarBeamCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, descent, ascent, home, finale) {section, address, {descent, ascent, home, finale}},
 inline constexpr guest::CopyRow<StarBeamCopy> kProcessQuenbyStarBeamCopies[] = {

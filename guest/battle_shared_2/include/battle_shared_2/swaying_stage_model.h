@@ -30,7 +30,7 @@ struct SwayModelState : guest::Record<SwayModelState, 0x18> {
 // nothing.
 int32_t SwayStageModel(guest::Rdram rdram, const SwayStageModelCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, model_id, second_word) {section, address, {model_id, second_word}},
 inline constexpr guest::CopyRow<SwayStageModelCopy> kSwayStageModelCopies[] = {

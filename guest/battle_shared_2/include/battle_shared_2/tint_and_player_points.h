@@ -21,7 +21,7 @@ int32_t RampStageTintAlpha(guest::Rdram rdram, const StageTintRampCopy& copy, Sc
 int32_t AddPlayerHP(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 int32_t AddPlayerFP(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, start_alpha) {section, address, {start_alpha}},
 inline constexpr guest::CopyRow<StageTintRampCopy> kRampStageTintAlphaCopies[] = {

@@ -21,7 +21,7 @@ int32_t WaitTravelTimeWithSounds(guest::Rdram rdram, const guest::NoCopyValues& 
                                  bool isInitialCall);
 
 // The copies and their code's size, from the game's data (guest/common/data/copies); the
-// descriptions count none of them.
+// game's counts take in none of them.
 #define COPY_SIZE(bytes) bytes
 inline constexpr uint32_t kSpawnTintedEffect6fAtSize =
 #include "copies/SpawnTintedEffect6fAt.inc"

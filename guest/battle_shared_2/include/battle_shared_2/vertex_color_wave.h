@@ -26,7 +26,7 @@ int32_t GetBobOffset(guest::Rdram rdram, const guest::NoCopyValues& copy, Script
 
 inline constexpr uint16_t kVertexColorWaveStep = 595;
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, phase_array) {section, address, {phase_array}},
 inline constexpr guest::CopyRow<VertexColorWaveCopy> kAppendGfxVertexColorWaveCopies[] = {

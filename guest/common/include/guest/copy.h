@@ -38,7 +38,7 @@
 //
 //   guest::call_copy<&flying_ai_roam_step>(rdram, copy.roam_step, script, settings, view);
 //
-// The same data file states what the descriptions count of the family (N copies, N
+// The same data file states the game's counts of the family (N copies, N
 // overlays, N copies at one address, ...), and `copy_counts_agree` holds the rows to
 // every one of those counts at compile time (GUEST_COPY_COUNTS).
 
@@ -81,7 +81,7 @@ constexpr addr_t copy_address_in(std::span<const CopyPlace> places, size_t secti
   return 0;
 }
 
-// One count the descriptions state about a family's copies.
+// One of the game's counts of a family's copies.
 enum class CopyCountKind {
   kCopies,           // all copies
   kSections,         // the sections that hold one or more
@@ -233,7 +233,7 @@ typename abi::CopySignature<decltype(Body)>::Result call_copy(Rdram rdram, addr_
 
 // Registers every row of a family in its section, with the family's entry and the
 // address of the row's values as the entry's per-copy word. `size` is the bytes of
-// guest code of each copy where the descriptions state it.
+// guest code of each copy where it is known.
 class CopyFamilyDeclaration {
  public:
   template <class Values, size_t N>
@@ -255,7 +255,7 @@ class CopyFamilyDeclaration {
       #body, rows, &::guest::copy_entry<&body>, ##__VA_ARGS__};
 
 // The build check of a family's counts: fails the compile when its rows disagree with a
-// count the descriptions state (or place one copy twice).
+// count of the game's copies (or place one copy twice).
 #define GUEST_COPY_COUNTS(rows, counts)                                                                 \
   static_assert(::guest::copy_counts_agree(std::span<const std::remove_extent_t<decltype(rows)>>(rows), \
                                            std::span<const ::guest::CopyCount>(counts)),                \

@@ -108,7 +108,7 @@ void cleft_ai_home_wait_step(guest::Rdram rdram, const guest::NoCopyValues& copy
 void cleft_ai_home_anim_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                              NpcAiSettings settings, AiTerritoryView view);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, jump, table, name, ...) {section, address, {jump, table, name, __VA_ARGS__}},
 inline constexpr guest::CopyRow<CleftRootCopy> kCleftAIMainCopies[] = {

@@ -12,7 +12,7 @@ namespace game {
 void flying_ai_pursue_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                            NpcAiSettings settings, AiTerritoryView view);
 
-// The copies, what the descriptions count of them and the size of each copy's code.
+// The copies, the game's counts of them and the size of each copy's code.
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kFlyingAiPursueStepCopies[] = {
 #include "copies/flying_ai_pursue_step.inc"

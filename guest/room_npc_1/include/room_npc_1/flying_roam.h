@@ -58,7 +58,7 @@ FloorProbe flying_probe_floor(guest::Rdram rdram, NpcRecord npc, float x, float 
 void flying_ai_roam_step(guest::Rdram rdram, const FlyingRoamCopy& copy, ScriptInstance script, NpcAiSettings settings,
                          AiTerritoryView view);
 
-// The copies, what the descriptions count of them, from the game's data.
+// The copies, the game's counts of them, from the game's data.
 #define COPY_ROW(section, address, fixed_level, floor) {section, address, {fixed_level, floor}},
 inline constexpr guest::CopyRow<FlyingRoamCopy> kFlyingAiRoamStepCopies[] = {
 #include "copies/flying_ai_roam_step.inc"

@@ -63,7 +63,7 @@ void flying_ai_pursue_start(guest::Rdram rdram, const guest::NoCopyValues& copy,
 void ai_pursue_delay_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                           NpcAiSettings settings, AiTerritoryView view);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<FlyingRootCopy> kFlyingAIMainCopies[] = {

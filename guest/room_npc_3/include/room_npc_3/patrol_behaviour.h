@@ -132,7 +132,7 @@ void ai_alert_hop_start(guest::Rdram rdram, const guest::NoCopyValues& copy, Scr
 void ai_give_up_wait(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, NpcAiSettings settings,
                      AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<PatrolRootCopy> kPatrolNoAttackAIMainCopies[] = {

@@ -28,7 +28,7 @@ inline constexpr int32_t kLoiterDone = 7;
 void RaderAzuAI_Loiter(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                        NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kRaderAzuAILoiterCopies[] = {

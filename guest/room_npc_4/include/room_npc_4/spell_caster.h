@@ -33,7 +33,7 @@ void spell_caster_watch_start(guest::Rdram rdram, const SpellCasterWatchStartCop
 void spell_caster_windup_wait(guest::Rdram rdram, const SpellCasterWindupWaitCopy& copy, ScriptInstance script,
                               NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<SpellCasterWatchStartCopy> kSpellCasterWatchStartCopies[] = {

@@ -41,7 +41,7 @@ void avoid_player_ai_flee_step(guest::Rdram rdram, const guest::NoCopyValues& co
 void avoid_player_ai_give_up_wait(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                   NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<AvoidPlayerRootCopy> kAvoidPlayerAIMainCopies[] = {

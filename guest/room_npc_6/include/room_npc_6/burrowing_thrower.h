@@ -26,7 +26,7 @@ struct BurrowingThrowerRootCopy {
 int32_t RevudOduzAI_Main(guest::Rdram rdram, const BurrowingThrowerRootCopy& copy, ScriptInstance script,
                          bool isInitialCall);
 
-// The copy and what the descriptions count of it, from the game's data
+// The copy and the game's counts of it, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<BurrowingThrowerRootCopy> kRevudOduzAIMainCopies[] = {

@@ -59,7 +59,7 @@ void flying_zizozorad_ai_cast_recover(guest::Rdram rdram, const guest::NoCopyVal
 void flying_zizozorad_ai_cooldown_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                        NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<FlyingZizozoradRootCopy> kFlyingZizozoradAIMainCopies[] = {

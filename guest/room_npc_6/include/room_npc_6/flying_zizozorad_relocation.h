@@ -43,7 +43,7 @@ void flying_zizozorad_ai_relocate_start(guest::Rdram rdram, const guest::NoCopyV
 void flying_zizozorad_ai_relocate_step(guest::Rdram rdram, const CasterRelocateStepCopy& copy, ScriptInstance script,
                                        NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<CasterRelocatePlanCopy> kFlyingZizozoradAiRelocatePlanCopies[] = {

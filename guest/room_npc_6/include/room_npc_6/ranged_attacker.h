@@ -24,7 +24,7 @@ struct RangedAttackRootCopy {
 int32_t RangedAttackAI_Main(guest::Rdram rdram, const RangedAttackRootCopy& copy, ScriptInstance script,
                             bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<RangedAttackRootCopy> kRangedAttackAIMainCopies[] = {

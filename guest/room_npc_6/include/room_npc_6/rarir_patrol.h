@@ -32,7 +32,7 @@ inline constexpr int kRarirClearedWord = 8;
 int32_t RarirPatrolAI_Main(guest::Rdram rdram, const RarirPatrolRootCopy& copy, ScriptInstance script,
                            bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<RarirPatrolRootCopy> kRarirPatrolAIMainCopies[] = {

@@ -70,7 +70,7 @@ void rizere_ai_give_up_second_run_step(guest::Rdram rdram, const guest::NoCopyVa
 void rizere_ai_give_up_rest_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                  NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<RizEreWanderRootCopy> kRizEreWanderAIMainCopies[] = {

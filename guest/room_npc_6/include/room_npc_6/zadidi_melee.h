@@ -48,7 +48,7 @@ int32_t ZadidiNappingAI_Main(guest::Rdram rdram, const ZadidiNappingRootCopy& co
 int32_t ZadidiPatrolAI_Main(guest::Rdram rdram, const ZadidiPatrolRootCopy& copy, ScriptInstance script,
                             bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<ZadidiNappingRootCopy> kZadidiNappingAIMainCopies[] = {

@@ -34,7 +34,7 @@ void zadidi_ai_walk_home_step(guest::Rdram rdram, const guest::NoCopyValues& cop
 void zadidi_ai_lie_down_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                              NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kZadidiAiNapStartCopies[] = {

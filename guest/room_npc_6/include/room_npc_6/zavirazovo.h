@@ -50,7 +50,7 @@ void zavirazovo_ai_dive_step(guest::Rdram rdram, const guest::NoCopyValues& copy
 void zavirazovo_ai_climb_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<ZavirazovoRootCopy> kZavirazovoAIMainCopies[] = {

@@ -41,7 +41,7 @@ void zizozorad_ai_cast_release(guest::Rdram rdram, const ZizozoradCastTestCopy& 
 void zizozorad_ai_cast_recover(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {section, 0}},
 inline constexpr guest::CopyRow<ZizozoradCastTestCopy> kZizozoradAiCastWatchCopies[] = {

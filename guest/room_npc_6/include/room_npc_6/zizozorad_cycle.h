@@ -50,7 +50,7 @@ void zizozorad_ai_appear_start(guest::Rdram rdram, const guest::NoCopyValues& co
 void zizozorad_ai_appear_step(guest::Rdram rdram, const ZizozoradAppearCopy& copy, ScriptInstance script,
                               NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kZizozoradAiVanishWaitCopies[] = {

@@ -17,7 +17,7 @@ int32_t ZizozoradAI_Restart(guest::Rdram rdram, const guest::NoCopyValues& copy,
 int32_t ZizozoradAI_ResetAppearance(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                     bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kZizozoradAIRestartCopies[] = {

@@ -17,7 +17,7 @@ struct ButtonWaitCopy {
 // (called again next frame); it reads no argument and writes nothing.
 int32_t WaitForButtonPress(guest::Rdram rdram, const ButtonWaitCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, button_mask) {section, address, {button_mask}},
 inline constexpr guest::CopyRow<ButtonWaitCopy> kWaitForButtonPressCopies[] = {

@@ -19,7 +19,7 @@ struct LocalsStashCopy {
 // had the stash stays empty and nothing is copied.
 int32_t SwapLocalsWithSaved(guest::Rdram rdram, const LocalsStashCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, stash_word) {section, address, {stash_word}},
 inline constexpr guest::CopyRow<LocalsStashCopy> kSwapLocalsWithSavedCopies[] = {

@@ -23,7 +23,7 @@ struct PointNearNpcCopy {
 // No script arguments; returns 2. The copy's NPC must exist in the active NPC list.
 int32_t GetPointNearNpc(guest::Rdram rdram, const PointNearNpcCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<PointNearNpcCopy> kGetPointNearNpcCopies[] = {

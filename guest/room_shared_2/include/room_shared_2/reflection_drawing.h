@@ -23,7 +23,7 @@ void draw_player_floor_reflection_with_afterimage(guest::Rdram rdram, const gues
 // roll and turn, at the player's position mirrored through the plane z = -1.5.
 void draw_player_wall_reflection(guest::Rdram rdram, const guest::NoCopyValues& copy, PlayerRecord player);
 
-// The placements and what the descriptions count of them, from the game's data
+// The placements and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kDrawPlayerFloorReflectionCopies[] = {

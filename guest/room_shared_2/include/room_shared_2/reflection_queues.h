@@ -39,7 +39,7 @@ uint32_t anim_id_to_back(guest::Rdram rdram, const guest::NoCopyValues& copy, ui
 
 inline constexpr uint32_t kPlayerAnimBackView = 0x1000000;
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kAnimIdToFrontCopies[] = {

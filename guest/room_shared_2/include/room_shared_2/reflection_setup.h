@@ -30,7 +30,7 @@ int32_t EnablePlayerFloorReflection(guest::Rdram rdram, const PlayerFloorReflect
 int32_t EnablePartnerReflection(guest::Rdram rdram, const PartnerReflectionCopy& copy, ScriptInstance script,
                                 bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, queue) {section, address, {queue}},
 inline constexpr guest::CopyRow<PlayerFloorReflectionCopy> kEnablePlayerFloorReflectionCopies[] = {

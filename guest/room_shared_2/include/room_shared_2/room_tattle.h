@@ -19,7 +19,7 @@ struct RoomTattleCopy {
 // No arguments; the message id: the first below the threshold, the next one from it on.
 int32_t get_room_tattle_msg(guest::Rdram rdram, const RoomTattleCopy& copy);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<RoomTattleCopy> kGetRoomTattleMsgCopies[] = {

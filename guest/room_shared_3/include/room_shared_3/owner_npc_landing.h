@@ -24,7 +24,7 @@ int32_t WaitForPlayerNearSelf(guest::Rdram rdram, const guest::NoCopyValues& cop
 int32_t WaitForSelfLandingSetBattle(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                     bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kLowerSelfBelowSpriteCopies[] = {

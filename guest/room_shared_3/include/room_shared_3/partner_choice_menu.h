@@ -50,7 +50,7 @@ int32_t ShowPartnerChoiceMenu(guest::Rdram rdram, const PartnerChoiceMenuCopy& c
 inline constexpr int kChoiceCloseCounter = 0, kChoiceResult = 1, kChoiceMenu = 2;
 inline constexpr int32_t kChoiceCloseCalls = 15;
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kPartnerLevelWithinLimitCopies[] = {

@@ -38,7 +38,7 @@ int32_t ClearEncounterHoldFlag(guest::Rdram rdram, const guest::NoCopyValues& co
 int32_t WaitForGlobalValue(guest::Rdram rdram, const GlobalValueWaitCopy& copy, ScriptInstance script,
                            bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kIncrementPartnerLevelCopies[] = {

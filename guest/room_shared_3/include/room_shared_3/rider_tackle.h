@@ -49,7 +49,7 @@ struct RiderTackleCopy {
 
 int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<RiderTackleCopy> kRiderTackleAIMainCopies[] = {

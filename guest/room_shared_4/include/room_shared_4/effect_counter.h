@@ -24,7 +24,7 @@ struct OrbitedEffectData : guest::Record<OrbitedEffectData, 0x50> {
 int32_t IncrementEffectCounter(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kIncrementEffectCounterCopies[] = {

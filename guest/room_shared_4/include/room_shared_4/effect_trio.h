@@ -41,7 +41,7 @@ int32_t SetTrioTailStill(guest::Rdram rdram, const TrioTailCopy& copy, ScriptIns
 int32_t SetTrioTailCycleFive(guest::Rdram rdram, const TrioTailCopy& copy, ScriptInstance script, bool isInitialCall);
 int32_t SetTrioTailCycleFour(guest::Rdram rdram, const TrioTailCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, lead, mid, tail) {section, address, {lead, mid, tail}},
 inline constexpr guest::CopyRow<TrioSpawnCopy> kSpawnEffectTrioCopies[] = {

@@ -28,7 +28,7 @@ void front_ui_effect_draw(guest::Rdram rdram, const FrontUiEffectDrawCopy& copy)
 int32_t AddFrontUiEffectHook(guest::Rdram rdram, const FrontUiEffectHookCopy& copy, ScriptInstance script,
                              bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, mode_word) {section, address, {mode_word}},
 inline constexpr guest::CopyRow<FrontUiEffectDrawCopy> kFrontUiEffectDrawCopies[] = {

@@ -22,7 +22,7 @@ struct GlobalWaitCopy {
 int32_t WaitWhileGlobalEquals(guest::Rdram rdram, const GlobalWaitCopy& copy, ScriptInstance script,
                               bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, global, width, value) {section, address, {global, width, value}},
 inline constexpr guest::CopyRow<GlobalWaitCopy> kWaitWhileGlobalEqualsCopies[] = {

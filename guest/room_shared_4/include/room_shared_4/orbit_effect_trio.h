@@ -14,7 +14,7 @@ namespace game {
 // scratch words. Returns 0, then 2 on the 181st call, which frees the three.
 int32_t OrbitEffectTrio(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kOrbitEffectTrioCopies[] = {

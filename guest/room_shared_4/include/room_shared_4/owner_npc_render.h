@@ -33,7 +33,7 @@ int32_t IdleOwnerNpcForever(guest::Rdram rdram, const guest::NoCopyValues& copy,
 // works out the direction facing the camera being drawn, which nothing keeps.
 void npc_flag_block_render_callback(guest::Rdram rdram, const guest::NoCopyValues& copy, NpcRecord npc);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, render_callback) {section, address, {render_callback}},
 inline constexpr guest::CopyRow<OwnerNpcRenderCopy> kSetOwnerNpcRenderCallbackCopies[] = {

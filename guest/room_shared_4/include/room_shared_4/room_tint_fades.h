@@ -22,7 +22,7 @@ int32_t FadeInRoomTint(guest::Rdram rdram, const RoomTintCopy& copy, ScriptInsta
 // one that reached 0 switches the tint off, clears the marks and returns 2; 0 before.
 int32_t FadeOutRoomTint(guest::Rdram rdram, const RoomTintCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, spared_npc_id) {section, address, {spared_npc_id}},
 inline constexpr guest::CopyRow<RoomTintCopy> kFadeInRoomTintCopies[] = {

@@ -13,7 +13,7 @@ namespace game {
 // the script's first three scratch words. Returns 0, then 2 on the 48th call.
 int32_t PulseTintColorB(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kPulseTintColorBCopies[] = {

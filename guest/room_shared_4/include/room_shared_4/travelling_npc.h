@@ -33,7 +33,7 @@ int32_t DecideTravellingNpcPresence(guest::Rdram rdram, const TravellingNpcCopy&
 int32_t GetTravellingNpcOverride(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                  bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, limit_table) {section, address, {limit_table}},
 inline constexpr guest::CopyRow<TravellingNpcCopy> kDecideTravellingNpcPresenceCopies[] = {

@@ -20,7 +20,7 @@ int32_t GetFreeItemSlotsToLocal1(guest::Rdram rdram, const guest::NoCopyValues& 
                                  bool isInitialCall);
 
 // The copies and the size of each, from the game's data (guest/common/data/copies); the
-// descriptions count the six rooms of the three variants together, so no family has a
+// game's counts take in the six rooms of the three variants together, so no family has a
 // count of its own.
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kGetUsedItemSlotsCopies[] = {

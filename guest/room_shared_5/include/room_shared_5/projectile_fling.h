@@ -22,7 +22,7 @@ struct ProjectileFlingCopy {
 int32_t FlingProjectileSideways(guest::Rdram rdram, const ProjectileFlingCopy& copy, ScriptInstance script,
                                 bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<ProjectileFlingCopy> kFlingProjectileSidewaysCopies[] = {

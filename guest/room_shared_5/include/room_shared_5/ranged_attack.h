@@ -53,7 +53,7 @@ void ranged_ai_recover_start(guest::Rdram rdram, const guest::NoCopyValues& copy
 // State 32: turned to the first projectile until it is idle, then the recovery.
 void ranged_ai_watch_projectile(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<RangedPickCopy> kRangedAiPickProjectileCopies[] = {

@@ -29,7 +29,7 @@ void mtx_f_shear_xz_by_y(guest::Rdram rdram, const guest::NoCopyValues& copy, Fl
 int32_t ShearModelAboutHeight(guest::Rdram rdram, const ShearModelCopy& copy, ScriptInstance script,
                               bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kShearBuilderCopies[] = {

@@ -35,7 +35,7 @@ int32_t GetModelSurfaceNormal(guest::Rdram rdram, const SurfaceNormalCopy& copy,
 inline constexpr int kTriangleNormalMaxDepth = 32;
 inline constexpr uint32_t kTriangleNormalMaxCommands = 1u << 16;
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, vertex_slot_table) {section, address, {vertex_slot_table}},
 inline constexpr guest::CopyRow<TriangleNormalCopy> kDisplayListTriangleNormalCopies[] = {

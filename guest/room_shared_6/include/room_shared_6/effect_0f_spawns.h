@@ -33,7 +33,7 @@ int32_t SpawnFallingEffectNear(guest::Rdram rdram, const FallingEffectCopy& copy
 int32_t SpawnFallingEffectAtPlayer(guest::Rdram rdram, const FallingEffectCopy& copy, ScriptInstance script,
                                    bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kSpawnEffect0FFromArgsCopies[] = {

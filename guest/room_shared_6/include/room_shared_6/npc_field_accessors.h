@@ -26,7 +26,7 @@ int32_t SetNpcAnimationSavingOld(guest::Rdram rdram, const SavedAnimationCopy& c
 int32_t RestoreSavedNpcAnimation(guest::Rdram rdram, const SavedAnimationCopy& copy, ScriptInstance script,
                                  bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kStoreNpcCollisionHeightCopies[] = {

@@ -22,7 +22,7 @@ int32_t WaitForPostedValue(guest::Rdram rdram, const PostedValueCopy& copy, Scri
 // (value as an integer): posted, the ready word raised after it. Returns 2.
 int32_t PostValue(guest::Rdram rdram, const PostedValueCopy& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ready, value) {section, address, {ready, value}},
 inline constexpr guest::CopyRow<PostedValueCopy> kWaitForPostedValueCopies[] = {

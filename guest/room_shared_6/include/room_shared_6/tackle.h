@@ -53,7 +53,7 @@ void tackle_dash_step(guest::Rdram rdram, const guest::NoCopyValues& copy, Scrip
 void tackle_recover_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                          NpcAiSettings settings, AiTerritoryView view);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kTackleWindupStartCopies[] = {

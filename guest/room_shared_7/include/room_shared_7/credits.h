@@ -167,7 +167,7 @@ int32_t AllocSpriteHeapBlock(guest::Rdram rdram, const guest::NoCopyValues& copy
 int32_t FreeSpriteHeapBlock(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                             bool isInitialCall);
 
-// The copies, one of each routine in each credits room, and what the descriptions count
+// The copies, one of each routine in each credits room, and the game's counts
 // of them, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kCreditsDrawCharGrowInCopies[] = {

@@ -25,7 +25,7 @@ int32_t GetPointFromPlayerTowardNpc(guest::Rdram rdram, const PointTowardNpcCopy
 int32_t GetAngleBetweenIntPoints(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                  bool isInitialCall);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<PointTowardNpcCopy> kGetPointFromPlayerTowardNpcCopies[] = {

@@ -34,7 +34,7 @@ int32_t NpcLightWatch(guest::Rdram rdram, const NpcLightWatchCopy& copy, ScriptI
 void place_model_scaled_xz(guest::Rdram rdram, const guest::NoCopyValues& copy, int32_t model_id, float x, float y,
                            float z, float scale);
 
-// The copies and what the descriptions count of them, from the game's data
+// The copies and the game's counts of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
 inline constexpr guest::CopyRow<NpcBoxWatchCopy> kNpcBoxWatchCopies[] = {

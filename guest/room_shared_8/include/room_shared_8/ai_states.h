@@ -31,7 +31,7 @@ void ai_alert_hop_step(guest::Rdram rdram, const guest::NoCopyValues& copy, Scri
 void ai_countdown_to_roam(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                           NpcAiSettings settings, AiTerritoryView view);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, speed, turn, frames) {section, address, {speed, turn, frames}},
 inline constexpr guest::CopyRow<PursueStartCopy> kAiPursueStartCopies[] = {

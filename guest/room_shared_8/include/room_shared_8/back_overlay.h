@@ -17,7 +17,7 @@ int32_t UpdateBackOverlayAtPlayer(guest::Rdram rdram, const guest::NoCopyValues&
 inline constexpr int32_t kBackOverlayFadePartner = 6;
 inline constexpr int32_t kBackOverlayFadeDownSound = 0x2011, kBackOverlayFadeUpSound = 0x2012;
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kUpdateBackOverlayAtPlayerCopies[] = {

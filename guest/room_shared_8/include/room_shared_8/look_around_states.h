@@ -30,7 +30,7 @@ void ai_look_around_start(guest::Rdram rdram, const LookAroundStartCopy& copy, S
 void ai_countdown_to_return(guest::Rdram rdram, const CountdownToReturnCopy& copy, ScriptInstance script,
                             NpcAiSettings settings, AiTerritoryView view);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, value) {section, address, {value}},
 inline constexpr guest::CopyRow<LookAroundStartCopy> kAiLookAroundStartCopies[] = {

@@ -21,7 +21,7 @@ int32_t AdvanceBufferPos(guest::Rdram rdram, const guest::NoCopyValues& copy, Sc
 // (a, b; result variable): 1 when a > b, else 0. Returns 2.
 int32_t IsFloatGreater(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kPlaceNpcAtRestCopies[] = {

@@ -58,7 +58,7 @@ struct RibbonDrawCopy {
 // the ribbons' vertices and triangles are written into the frame's display list.
 void draw_ribbons(guest::Rdram rdram, const RibbonDrawCopy& copy, guest::addr_t argument);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, state_word, queue_draw) {section, address, {state_word, queue_draw}},
 inline constexpr guest::CopyRow<RibbonSetCopy> kCreateRibbonSetCopies[] = {

@@ -36,7 +36,7 @@ int32_t SuspendPartnerScript(guest::Rdram rdram, const guest::NoCopyValues& copy
 
 inline constexpr int32_t kFrontOverlayPointX = 190, kFrontOverlayPointY = 145;
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kSetFrontOverlayRgbCopies[] = {

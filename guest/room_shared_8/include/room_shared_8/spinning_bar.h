@@ -55,7 +55,7 @@ struct SpinningBarHandlerCopy {
 void spinning_bar_event_handler(guest::Rdram rdram, const SpinningBarHandlerCopy& copy, SpinningBarState state,
                                 int32_t event);
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, sound_table) {section, address, {sound_table}},
 inline constexpr guest::CopyRow<SpinningBarCopy> kRunSpinningNpcBarCopies[] = {

@@ -28,7 +28,7 @@ int32_t ResetModelTintSelector(guest::Rdram rdram, const guest::NoCopyValues& co
 
 inline constexpr int32_t kTintFogDistanceMode = 1, kTintFogVariableStartMode = 2, kTintFogIdleMode = 10;
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, cycle_word, distance_scale) {section, address, {cycle_word, distance_scale}},
 inline constexpr guest::CopyRow<TintFogPulseCopy> kAnimateModelTintFogCopies[] = {

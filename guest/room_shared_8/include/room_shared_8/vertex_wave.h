@@ -30,7 +30,7 @@ int32_t appendGfx_vertex_wave(guest::Rdram rdram, const VertexWaveCopy& copy, in
 inline constexpr uint32_t kVertexWaveRestartAnimations[] = {0xB60001, 0xB60009};
 inline constexpr int32_t kVertexWavePhaseStep = 4, kVertexWaveStopped = -1;
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kUnkVtxFunc001Copies[] = {

@@ -41,7 +41,7 @@ int32_t GetOffsetPointNearNpc0(guest::Rdram rdram, const OffsetPointCopy& copy, 
 
 inline constexpr uint32_t kBobbingAnimations[] = {0xB60000, 0xB60004, 0xB60008, 0xB6000C};
 
-// The copies, what the descriptions count of them and the size of each copy's code, from
+// The copies, the game's counts of them and the size of each copy's code, from
 // the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kCosineBlendValueDegreesCopies[] = {

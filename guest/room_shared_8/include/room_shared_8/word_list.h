@@ -30,7 +30,7 @@ inline constexpr int32_t kRoomWordListFirstDefault = 16;
 inline constexpr uint32_t kRoomHighWordListValues = 91;
 inline constexpr int32_t kRoomHighWordListFirstDefault = 128;
 
-// The copies, what the descriptions count of them and the size of each, from the
+// The copies, the game's counts of them and the size of each, from the
 // game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, list) {section, address, {list}},
 inline constexpr guest::CopyRow<WordListCopy> kFillRoomWordListCopies[] = {

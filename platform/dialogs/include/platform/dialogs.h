@@ -25,6 +25,11 @@ int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Wind
 // until the thread that shows each has reaped the box's process, so that none is left
 // to the system to reap; a box asked for from then on is not shown (the result is -1).
 void end_message_boxes();
+// The same for a process that ends at once, from a signal handler (it is
+// async-signal-safe): kills every box's process and takes its end, so that none is left
+// to the system to reap, waiting up to kMostBoxEndWait for a box's fork under way. A box
+// asked for from then on is never put up: the process is to end right after.
+void end_message_boxes_at_once();
 inline constexpr std::chrono::milliseconds kMostBoxEndWait{500};
 
 inline constexpr size_t kBoxColumns = 72;

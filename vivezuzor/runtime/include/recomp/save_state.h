@@ -1,7 +1,8 @@
 #pragma once
 
 // Save states: a snapshot of the first 64 MiB of guest memory with the code sections
-// that were loaded and the guest's mapped ranges. A request is checked and queued at
+// that were loaded, the guest's mapped ranges and what the OS services keep beside
+// guest memory (their block, below). A request is checked and queued at
 // once and performed at the next game frame, on the game thread, right before the
 // guest's per-frame step.
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace recomp {
 
@@ -58,6 +60,11 @@ void wait_until_states_written();
 // state holds: the program installs the services that bring it to rest for a state,
 // check a state's image against it and take what they need from restored memory. Any
 // of them may be null.
+//
+// What the services keep beside guest memory that a state must carry (the armed
+// timers) travels in the state file as a block of theirs: taken at the capture, handed
+// back to the check and the adoption of a load, its bytes read by no one else. A state
+// of an earlier form has none (null).
 struct StateServices {
   // On the game thread at a frame: holds back what the host would start for the guest
   // and lets what is under way end, within a few of the game's retraces and never past
@@ -67,11 +74,13 @@ struct StateServices {
   // After every settle: the host goes on. `restored` once a loaded image is in guest
   // memory, so that what the host held back for the timeline left behind is dropped.
   void (*resume)(bool restored) = nullptr;
+  // At rest, as guest memory is captured: the services' block for the state.
+  std::vector<uint8_t> (*host_records)(uint8_t* rdram) = nullptr;
   // At rest: empty when `image`, the state's guest memory in the layout of `rdram`, can
-  // be copied over it; else why not.
-  std::string (*load_blocker)(uint8_t* rdram, const uint8_t* image) = nullptr;
+  // be copied over it with the services' block; else why not (a malformed block too).
+  std::string (*load_blocker)(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records) = nullptr;
   // After the image is copied over guest memory and its code is bound.
-  void (*adopt)(uint8_t* rdram) = nullptr;
+  void (*adopt)(uint8_t* rdram, const std::vector<uint8_t>* host_records) = nullptr;
   // A queued load refused at its frames, with the message that says why; without it
   // the message goes to standard error.
   void (*load_refused)(const std::string& message) = nullptr;

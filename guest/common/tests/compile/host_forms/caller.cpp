@@ -50,11 +50,13 @@ int32_t qualified(guest::Rdram rdram) {
 #elif VELT_MISMATCH == 3
 namespace game {
 auto* const kHostAddress = &callee_add;  // refused
+int32_t by_address(guest::Rdram rdram) { return kHostAddress(rdram, 1, 2); }
 }  // namespace game
 #elif VELT_MISMATCH == 4
 namespace game {
 using Add = int32_t (*)(guest::Rdram, int32_t, int32_t);
 constexpr Add kHostTable[] = {callee_add};  // refused
+int32_t from_table(guest::Rdram rdram, int32_t i) { return kHostTable[i](rdram, 1, 2); }
 }  // namespace game
 #elif VELT_MISMATCH == 5
 namespace game {

@@ -209,8 +209,10 @@ class FramebufferTracker {
   static uint64_t hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
   // The hash and a copy of those words become the framebuffer's stored state.
   static void storeGuestBytes(const uint8_t* rdram, uint32_t rdramSize, Framebuffer& framebuffer);
-  // The bytes of the pixels whose guest bytes differ from the stored ones; bytes past
-  // the stored copy count as changed.
+  // The bytes of the pixels whose guest bytes differ from the stored ones, over the
+  // framebuffer's guest bytes up to its largest drawn size (guest byte a at host place
+  // a ^ 3, so the last of them may lie past that size); bytes past the stored copy
+  // count as changed.
   static uint32_t changedBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
 
   size_t framebufferCount() const { return framebuffers_.size(); }

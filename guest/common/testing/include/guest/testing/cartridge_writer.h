@@ -5,7 +5,7 @@
 // main section's and every overlay's, as the section table places them), the asset
 // archive with its table of contents and LZ-packed assets, and the pictures the first
 // game states read (the three logos and the title asset). The layouts are written here
-// from the game's descriptions, apart from the code that reads them, so that a test can
+// as the game lays them out, apart from the code that reads them, so that a test can
 // read each back through the game's own code.
 //
 // A write that does not fit (outside the image, outside its section's range, an asset

@@ -5,7 +5,7 @@
 // icon index, the sort key, the targeting flags, the price, the type flags, a badge's
 // move and the HP and FP an item restores), and the icon table its records index, one
 // 8-byte record per icon (the HUD scripts of the normal and the greyed look). The layout
-// is written here from the game's description, apart from the code that reads it, so
+// is written here as the game lays it out, apart from the code that reads it, so
 // that a test can read each record back through the game's own item, inventory and
 // ability code.
 //

@@ -9,7 +9,7 @@
 // in, the box art: the speech bubble's caps, middle and tail, the box frame palettes,
 // the style line spacing and the indicators' images and palettes.
 //
-// The layouts are written here from the game's descriptions, apart from the code that
+// The layouts are written here as the game lays them out, apart from the code that
 // reads them. The doubles come in groups, so that a test of guest memory puts only the
 // groups its code reads; a cartridge gets all of them.
 //

@@ -14,7 +14,7 @@
 //   set 1: +0x5800, 0xF60 bytes and +0x6760, 0xB88 bytes of rasters to 0x802ED970 and
 //          0x802F39D0; +0x72E8, 0x80 bytes of palettes to 0x802F4560
 //
-// The layout is written here from the game's description, apart from the message code
+// The layout is written here as the game lays it out, apart from the message code
 // that reads it, so that a test can read each font back through the game's own font
 // loader, measurement and glyph description.
 //

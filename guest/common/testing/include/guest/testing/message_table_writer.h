@@ -4,7 +4,7 @@
 // block with its table of section offsets and each section's table of text offsets, all
 // counted from the block's start. A message id is (section << 16) + index; the game reads
 // the section's entry at the block's start + (id >> 14), so a section holds at most
-// 0x4000 texts. The layout is written here from the game's description, apart from the
+// 0x4000 texts. The layout is written here as the game lays it out, apart from the
 // message code that reads it, so that a test can read each text back through the game's
 // own loader, printer and measurement.
 //

@@ -6,7 +6,7 @@
 // at the addresses they have once the asset sits at its base: every node (its type, its
 // display data, its property list, its group), the groups' 16.16 transforms and child
 // lists, the texture names, and each shape's display list with its vertices. The
-// layouts are written here from the game's description, apart from the code that reads
+// layouts are written here as the game lays them out, apart from the code that reads
 // them.
 //
 // A shape without a mesh, a mesh of more vertices than one load takes or a triangle

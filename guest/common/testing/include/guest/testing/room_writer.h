@@ -2,7 +2,7 @@
 
 // A room's code overlay for tests, laid out from a typed description as the room loader
 // reads it: its setup record, its entry list and its main script in bytecode. The
-// layouts are written here from the game's descriptions, apart from the code that reads
+// layouts are written here as the game lays them out, apart from the code that reads
 // them. A room without a main script is refused with std::invalid_argument.
 
 #include <cstdint>

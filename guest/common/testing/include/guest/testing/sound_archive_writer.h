@@ -5,7 +5,7 @@
 // the resident-bank list, the "BK" bank files with their instruments, envelope tables
 // and sample data, the song files with their segment lists and sections, the
 // sound-effect data file with its sound tables, and the drum and preset tables. The
-// layouts are written here from the game's descriptions, apart from the audio engine
+// layouts are written here as the game lays them out, apart from the audio engine
 // that reads them, so that a test can read each back through the engine's own code.
 //
 // A description that does not fit its layout (a bank past the archive's banks, a song

@@ -4,7 +4,7 @@
 // loader reads it: the bank's directory of three offsets, the player raster area (its
 // sub-header, the start-index table, the raster words and the player rasters' images),
 // and the player and NPC sprite tables, whose files are LZ-packed sprite data. The
-// layouts are written here from the game's descriptions, apart from the code that reads
+// layouts are written here as the game lays them out, apart from the code that reads
 // them.
 //
 // A description that does not fit (a raster without a whole number of words, an image of

@@ -6,7 +6,7 @@
 // byte, the formats and texel sizes, the clamp modes and the filter) followed by the
 // main image with its smaller levels, the main palette, the aux image and the aux
 // palette, entry after entry without padding. The layout and the part sizes a header
-// implies are written here from the game's description, apart from the code that reads
+// implies are written here as the game lays them out, apart from the code that reads
 // them.
 //
 // A texture whose parts are not the sizes its header implies, whose name does not fit

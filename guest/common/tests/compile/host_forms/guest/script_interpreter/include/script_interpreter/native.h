@@ -6,6 +6,17 @@
 // function without a prototype of its own, registered (and so marked from there on) as
 // any guest function is.
 
+#include <cstdint>
+
 #include "recomp/guest_declaration.h"
+
+namespace game {
+
+// A script instance as the natives take it (here by its guest address alone), and the
+// natives' one signature.
+using ScriptInstance = guest::addr_t;
+using ScriptNative = int32_t (*)(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+
+}  // namespace game
 
 #define GUEST_SCRIPT_NATIVE(section, address, native) GUEST_FUNCTION(section, address, native)

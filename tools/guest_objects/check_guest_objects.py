@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Refuses guest code whose object reaches a guest function's host form other than through
+the lookup, whatever the source spelled.
+
+A guest function's host form is the function its registration hands to the registered
+entry (`guest::entry<&function>`, which the registration macros instantiate): the entries
+each object defines say which symbol is the host form of which function. Reading the
+records of every guest library's objects (scan_guest_objects.py) and of the runtime's
+natives (whose services are guest functions too), the check fails where an object of
+guest code relocates against a host form anywhere but in that function's own entry: a
+call, an address in a table, a reference through a declaration of its own, whichever name
+the source gave it. The one place of guest code that calls a native's body by its host
+form (HOST_FORM_PLACES of tools/guest_calls/rules.py) is let be.
+
+A guest library compiles a batch of its files as one unit, one object: the compiler binds
+a reference to a function the same unit defines without a trace in the object. There the
+marks that open the unit (unit/<owner>.h) refuse every name of the function, and the scan
+has read from the unit's preprocessed source what would get round them (preprocessed.py:
+a binding to a linker symbol, a pragma that silences the marks, a line marker), which the
+check refuses at its file and line. Where a unit's object reaches a host form, the check
+names the file by compiling the unit's leading files again (halving) until their object
+reaches it.
+
+Each fault names the file, the function (its name, address and section, from the
+generator's guest_host_forms.tsv) and where in the object.
+
+  check_guest_objects.py --scans LIST --host-forms guest_host_forms.tsv --root SRC
+                         [--commands compile_commands.json] [--stamp FILE]
+
+The stamp is made where the check passes and there is none, and removed where it fails.
+
+LIST holds the records of one library a line (scan_guest_objects.py's output).
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # the build runs this from the source tree, which it keeps clean
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'guest_calls'))
+import elf  # noqa: E402
+import summary  # noqa: E402
+import units  # noqa: E402
+from rules import HOST_FORM_PLACES  # noqa: E402
+
+# The name an entry's mangled name reads back with starts here.
+ENTRY_NAME = 'guest::entry<'
+# The guest functions whose host form guest code may call where it stands, by host name.
+LET_BE = {name for name, _ in HOST_FORM_PLACES.values()}
+RULE = 'reaches-a-host-form'
+
+
+class CheckError(Exception):
+    pass
+
+
+def demangle(names):
+    """Each mangled name read back (c++filt, one batch)."""
+    names = sorted(names)
+    if not names:
+        return {}
+    result = subprocess.run(['c++filt'], input='\n'.join(names) + '\n', capture_output=True, text=True)
+    lines = result.stdout.split('\n')
+    if result.returncode != 0 or len(lines) < len(names):
+        raise CheckError(f'c++filt failed: {result.stderr.strip()}')
+    return dict(zip(names, lines))
+
+
+def function_name(readable):
+    """The qualified name of a function read back with its parameters:
+    `game::divide_s64(unsigned char*, long, long)` -> `game::divide_s64`."""
+    return readable.replace('(anonymous namespace)', '{anonymous}').split('(', 1)[0]
+
+
+def entry_function(readable):
+    """The function an entry's name read back registers:
+    `void guest::entry<&game::divide_s64>(...)` -> `game::divide_s64`, and
+    `void guest::entry<&(os_noop_recomp(unsigned char*))>(...)` -> `os_noop_recomp`."""
+    start = readable.find(ENTRY_NAME)
+    if start < 0:
+        return None
+    depth, at = 1, start + len(ENTRY_NAME)
+    for end in range(at, len(readable)):
+        depth += {'<': 1, '>': -1}.get(readable[end], 0)
+        if depth == 0:
+            break
+    else:
+        return None
+    argument = readable[at:end].strip()
+    if argument.startswith('&'):
+        argument = argument[1:].strip()
+    if argument.startswith('(') and argument.endswith(')'):
+        argument = argument[1:-1]
+    return function_name(argument)
+
+
+class HostForms:
+    """The host form of each guest function, from the entries the objects define: its
+    mangled name -> the function's qualified name, and each entry -> the host forms it
+    registers (the only code that relocates against them)."""
+
+    def __init__(self, summaries):
+        wanted = set()
+        for s in summaries:
+            wanted.update(s.entries)
+            wanted.update(s.defined)
+            for names in s.in_sections.values():
+                wanted.update(names)
+        readable = demangle(wanted)
+        self.function = {}  # mangled host form -> qualified name
+        self.registers = {}  # mangled entry -> mangled host forms
+        for s in summaries:
+            defined = {}
+            for name in s.defined:
+                defined.setdefault(function_name(readable[name]), []).append(name)
+            for entry, section in s.entries.items():
+                function = entry_function(readable[entry])
+                if function is None:
+                    raise CheckError(f'{s.path}: cannot read the function the entry {entry} registers')
+                # The entry calls its function, unless it holds the body inlined: then the
+                # function is defined beside it.
+                found = [n for n in s.in_sections[section] if function_name(readable[n]) == function]
+                for name in found or defined.get(function, []):
+                    self.function[name] = function
+                    self.registers.setdefault(entry, set()).add(name)
+
+    def reached(self, name):
+        """Whether relocating against `name` reaches a host form guest code must not reach."""
+        return name in self.function and self.function[name] not in LET_BE
+
+
+class Fault:
+    """An object's relocation against a host form: the object, the host form's mangled
+    name, and the section and offset where it stands."""
+
+    def __init__(self, path, symbol, section, offset):
+        self.path, self.symbol, self.section, self.offset = path, symbol, section, offset
+
+
+def faults_in(s, host_forms):
+    """Where an object relocates against a host form outside that function's own entry."""
+    found = [Fault(s.path, name, section, offset) for name, (section, offset) in sorted(s.outside.items())
+             if host_forms.reached(name)]
+    for section, names in sorted(s.in_sections.items()):
+        own = set()
+        for entry, at in s.entries.items():
+            if at == section:
+                own |= host_forms.registers.get(entry, set())
+        found += [Fault(s.path, name, section, 0) for name in sorted(names - own) if host_forms.reached(name)]
+    return found
+
+
+class Row:
+    """A row of guest_host_forms.tsv."""
+
+    def __init__(self, line):
+        self.host, self.call, section, address, self.owner, self.declared = line.split('\t')
+        self.section, self.address = int(section), int(address, 16)
+
+
+def read_rows(path):
+    """The rows of guest_host_forms.tsv by host form."""
+    rows = {}
+    with open(path, encoding='utf-8') as f:
+        lines = f.read().splitlines()
+    for number, line in enumerate(lines[1:], 2):
+        try:
+            row = Row(line)
+        except ValueError:
+            raise CheckError(f'{path}:{number}: not a row of host forms') from None
+        rows.setdefault(row.host, []).append(row)
+    return rows
+
+
+def check_every_row_found(rows, owners, host_forms):
+    """Each function of an owner whose objects were read has its host form among them: a
+    registration that stops going through the entry the check reads fails here, rather than
+    leaving its function unchecked."""
+    found = set(host_forms.function.values())
+    missing = sorted((row.declared, host) for host, entries in rows.items() for row in entries
+                     if row.owner in owners and host not in found)
+    if missing:
+        declared, host = missing[0]
+        raise CheckError(f'{declared}: no object of its owner registers the host form of {host} through '
+                         f'guest::entry, which the check reads ({len(missing)} functions so)')
+
+
+def read_scans(path):
+    """(role, owner, summaries) of each library's records listed in `path`."""
+    libraries = []
+    with open(path, encoding='utf-8') as f:
+        listed = [line.strip() for line in f if line.strip()]
+    for scan in listed:
+        try:
+            with open(scan, encoding='utf-8') as f:
+                records = json.load(f)
+            libraries.append((records['role'], records['owner'],
+                              [summary.Summary.from_record(r) for r in records['objects']]))
+        except (ValueError, KeyError, TypeError):
+            raise CheckError(f'{scan}: not the records of a scan') from None
+    return libraries
+
+
+def name_the_file(fault, unit, host_forms):
+    """The file of a unit whose code reaches the fault's host form: the last of the fewest
+    leading files whose object reaches it, or None where they do not show it."""
+    if len(unit.files) == 1:
+        return unit.files[0]
+    with tempfile.TemporaryDirectory() as folder:
+        def reaches(count):
+            output = unit.compile_leading(count, folder)
+            return output is not None and \
+                any(f.symbol == fault.symbol for f in faults_in(summary.summarize(output), host_forms))
+
+        low, high = 1, len(unit.files)
+        if not reaches(high):
+            return None
+        while low < high:
+            middle = (low + high) // 2
+            if reaches(middle):
+                high = middle
+            else:
+                low = middle + 1
+        return unit.files[low - 1]
+
+
+def report(fault, file, rows, host_forms, root, unit):
+    function = host_forms.function[fault.symbol]
+    entries = rows.get(function, [])
+    if entries:
+        row = entries[0]
+        calls = ', '.join(dict.fromkeys(f'call::{r.call}' for r in entries))
+        what = (f'the guest function {row.call} (0x{row.address:08X} in section {row.section}, declared at '
+                f'{row.declared})')
+    else:
+        calls, what = 'its call:: object', f'the guest function {function}'
+    if file is not None:
+        where = os.path.relpath(file, root)
+    else:
+        where = 'one of ' + ', '.join(os.path.relpath(f, root) for f in unit.files) + ' (compiled as one unit)'
+    holder, is_symbol = summary.holder_of(fault.path, fault.section, fault.offset)
+    holder = demangle([holder])[holder] if is_symbol else holder
+    return (f'error: {where} reaches {what} by its host form, in {holder}, not through the lookup: call it '
+            f'through {calls} [{RULE}]')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--scans', required=True, help='the list of the libraries\' records')
+    parser.add_argument('--host-forms', required=True, help="the generator's guest_host_forms.tsv")
+    parser.add_argument('--root', required=True, help='the source tree, which the faults name files from')
+    parser.add_argument('--commands', help='compile_commands.json, which names the file of a unit at fault')
+    parser.add_argument('--stamp', help='made once the check passes')
+    args = parser.parse_args()
+    root = os.path.abspath(args.root)
+    try:
+        libraries = read_scans(args.scans)
+        rows = read_rows(args.host_forms)
+        host_forms = HostForms([s for _, _, summaries in libraries for s in summaries])
+        check_every_row_found(rows, {owner for _, owner, _ in libraries}, host_forms)
+        guest = [s for role, _, summaries in libraries if role == 'guest' for s in summaries]
+        lines = [f'error: {os.path.relpath(f.file, root)}:{f.line}: {f.what}: guest code reaches a guest function '
+                 f'only through its call:: object [{f.rule}]' for s in guest for f in s.findings]
+        faults = list({(f.path, f.symbol): f for s in guest for f in faults_in(s, host_forms)}.values())
+        commands = units.CompileCommands(args.commands) if faults and args.commands else None
+        for fault in faults:
+            unit = commands.unit_of(fault.path) if commands else None
+            file = name_the_file(fault, unit, host_forms) if unit else fault.path
+            lines.append(report(fault, file, rows, host_forms, root, unit))
+        lines = list(dict.fromkeys(lines))
+    except (CheckError, elf.ElfError, units.UnitError, OSError) as error:
+        lines = [f'error: {error}']
+    if lines:
+        for line in lines:
+            print(line, file=sys.stderr)
+        if args.stamp and os.path.exists(args.stamp):
+            os.remove(args.stamp)
+        return 1
+    # The stamp is made once and left as it is while the check passes, so that the programs
+    # that link once it has passed do not link again for it.
+    if args.stamp and not os.path.exists(args.stamp):
+        with open(args.stamp, 'w', encoding='utf-8') as f:
+            f.write('')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

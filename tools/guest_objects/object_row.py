@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""One compile row of the object check: a case of a source that names a guest function's
+host form (or, as it stands, does not), compiled into objects as guest code is and handed
+to the object check, which must refuse it for its own reason, naming the file and the
+function, or pass it as it stands.
+
+The fixture is a tree with one guest library, OWNER, whose functions (callee_add, a script
+native) are another file's to the source (guest/common/tests/compile/host_forms). The row
+writes the generator's table of the tree, puts SOURCE beside the library's own source
+(guest/OWNER/src/<name>) and compiles it with -D<MACRO>=<CASE> two ways, each with its
+compile commands, then runs the scan and the check on the objects:
+
+- alone: the source as its own object, with the marks off (the headers unmarked, the
+  deprecation no error, as what the marks and the generator miss would leave it), beside
+  the library's source compiled as guest code;
+- in one unit, as a guest library compiles a batch of its files (the unit's marks first,
+  the marked headers, the deprecation an error): the source and the library's source, in
+  either order.
+
+What the row expects (EXPECT):
+- reaches: the case's object reaches a function of another file: alone, the check fails
+  with "reaches-a-host-form", naming the source and the function at its address (as the
+  generator's table of the tree has it);
+  in one unit, it fails at the compiler with the mark's message at a line of the source,
+  or at the check with a fault at the source;
+- within: the case names only a function of its own file, which its object cannot tell
+  from the file's own code: it fails in one unit as above (alone, the marks and the
+  generator hold it);
+- refused: it fails alone at the check with a fault at the source, and in one unit as above;
+- passes: it passes the check alone and compiles and passes in one unit.
+
+  object_row.py --compiler CXX --fixture DIR --owner callee --source FILE --macro NAME --case N
+                --expect reaches|within|refused|passes --work DIR --includes "a;b" --definitions "A;B"
+                --options="X;Y"
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GENERATOR = os.path.join(os.path.dirname(HERE), 'guest_calls', 'make_guest_calls.py')
+SCAN = os.path.join(HERE, 'scan_guest_objects.py')
+CHECK = os.path.join(HERE, 'check_guest_objects.py')
+MARK = 'a guest function is called through its typed call'
+# A reach the check reports: the file, then the function, its address and section.
+REACH = r'^error: (\S+) reaches the guest function (\w+) \(0x([0-9A-F]{8}) in section (\d+), .*\[reaches-a-host-form\]$'
+
+
+class RowError(Exception):
+    pass
+
+
+def run(arguments, cwd=None):
+    return subprocess.run(arguments, cwd=cwd, capture_output=True, text=True)
+
+
+class Row:
+    def __init__(self, args):
+        self.args = args
+        self.work = os.path.abspath(args.work)
+        self.tree = os.path.join(self.work, 'tree')
+        self.out = os.path.join(self.work, 'out')
+        self.name = os.path.basename(args.source)
+        self.source = os.path.join(self.tree, 'guest', args.owner, 'src', self.name)
+        self.library = os.path.join(self.tree, 'guest', args.owner, 'src', args.owner + '.cpp')
+        self.rel = os.path.relpath(self.source, self.tree)
+
+    def functions(self):
+        """(call name, address, section) of each function of the generator's table of the tree."""
+        with open(os.path.join(self.out, 'guest_host_forms.tsv'), encoding='utf-8') as f:
+            rows = [line.split('\t') for line in f.read().splitlines()[1:]]
+        return {(r[1], int(r[3], 16), int(r[2])) for r in rows}
+
+    def prepare(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+        shutil.copytree(os.path.join(self.args.fixture, 'guest'), os.path.join(self.tree, 'guest'))
+        result = run([sys.executable, GENERATOR, '--root', self.tree, '--out', self.out, '--owners', self.args.owner,
+                      '--scan', 'guest'])
+        if result.returncode != 0:
+            raise RowError(f'the generator refused the fixture tree:\n{result.stderr}')
+        shutil.copy(self.args.source, self.source)
+
+    def flags(self, marked):
+        owner_include = os.path.join(self.tree, 'guest', self.args.owner, 'include')
+        flags = ['-std=c++20', '-O2', '-g', '-Wall', '-Wextra', '-Werror']
+        if marked:
+            flags += [o for o in self.args.options.split(';') if o] + [f'-I{self.out}/marked']
+        else:
+            flags += ['-Wno-error=deprecated-declarations', '-Wno-deprecated-declarations']
+        flags.append(f'-I{owner_include}')
+        for folder in sorted(os.listdir(os.path.join(self.tree, 'guest'))):
+            include = os.path.join(self.tree, 'guest', folder, 'include')
+            if include != owner_include and os.path.isdir(include):
+                flags.append(f'-I{include}')
+        flags.append(f'-I{self.out}')
+        flags.append(f'-I{self.tree}')  # where a case includes a source by its path in the tree
+        if marked:
+            flags += [f'-D{d}' for d in self.args.definitions.split(';') if d]
+        flags += [f'-I{i}' for i in self.args.includes.split(';') if i]
+        return flags + [f'-D{self.args.macro}={self.args.case}']
+
+    def compile(self, source, obj, marked):
+        arguments = [self.args.compiler] + self.flags(marked) + ['-o', obj, '-c', source]
+        return {'directory': self.work, 'file': source, 'arguments': arguments}, run(arguments, cwd=self.work)
+
+    def check(self, objects, entries, folder):
+        commands = os.path.join(folder, 'compile_commands.json')
+        with open(commands, 'w', encoding='utf-8') as f:
+            json.dump(entries, f)
+        listing = os.path.join(folder, 'objects.txt')
+        with open(listing, 'w', encoding='utf-8') as f:
+            f.write('\n'.join(objects) + '\n')
+        records = os.path.join(folder, 'records.json')
+        result = run([sys.executable, SCAN, '--role', 'guest', '--owner', self.args.owner, '--objects', listing,
+                      '--commands', commands, '--root', self.tree, '--out', records])
+        if result.returncode != 0:
+            raise RowError(f'the scan failed:\n{result.stderr}')
+        scans = os.path.join(folder, 'scans.txt')
+        with open(scans, 'w', encoding='utf-8') as f:
+            f.write(records + '\n')
+        return run([sys.executable, CHECK, '--scans', scans, '--host-forms', os.path.join(self.out,
+                    'guest_host_forms.tsv'), '--root', self.tree, '--commands', commands])
+
+    def alone(self):
+        """The source as its own object, unmarked, beside the library's source: the check's
+        verdict."""
+        folder = os.path.join(self.work, 'alone')
+        os.makedirs(folder)
+        entries, objects = [], []
+        for source, marked in ((self.source, False), (self.library, True)):
+            obj = os.path.join(folder, os.path.basename(source) + '.o')
+            entry, result = self.compile(source, obj, marked)
+            if result.returncode != 0:
+                raise RowError(f'{os.path.basename(source)} does not compile:\n{result.stderr}')
+            entries.append(entry)
+            objects.append(obj)
+        return self.check(objects, entries, folder)
+
+    def unit(self, first):
+        """The source and the library's source as one unit of guest code, `first` first:
+        (where it failed, its output), where None, 'compiler' or 'check'."""
+        folder = os.path.join(self.work, 'unit_' + os.path.basename(first))
+        os.makedirs(folder)
+        files = [first] + [f for f in (self.source, self.library) if f != first]
+        source = os.path.join(folder, 'unity_0_cxx.cxx')
+        with open(source, 'w', encoding='utf-8') as f:
+            f.write('/* generated by the object row */\n\n')
+            for file in files:
+                f.write(f'#include "unit/{self.args.owner}.h"\n#include "{file}"\n\n')
+        obj = source + '.o'
+        entry, result = self.compile(source, obj, True)
+        if result.returncode != 0:
+            return 'compiler', result.stderr
+        result = self.check([obj], [entry], folder)
+        return ('check', result.stderr) if result.returncode != 0 else (None, result.stderr)
+
+
+def refused_alone(row, naming_the_function):
+    result = row.alone()
+    if result.returncode == 0:
+        return ['alone: the check passed it']
+    if naming_the_function:
+        functions = row.functions()
+        named = [m for m in re.finditer(REACH, result.stderr, re.M) if m.group(1) == row.rel and
+                 (m.group(2), int(m.group(3), 16), int(m.group(4))) in functions]
+        if not named:
+            return [f'alone: the check failed, but not naming {row.rel} and a function of the tree at its '
+                    f'address:\n{result.stderr}']
+    elif not re.search(rf'^error: {re.escape(row.rel)}\b', result.stderr, re.M):
+        return [f'alone: the check failed, but not naming {row.rel}:\n{result.stderr}']
+    return []
+
+
+def refused_in_one_unit(row):
+    failures = []
+    for first in (row.source, row.library):
+        where, output = row.unit(first)
+        order = f'in one unit, {os.path.basename(first)} first'
+        if where is None:
+            failures.append(f'{order}: it compiled and the check passed it')
+        elif where == 'compiler' and not re.search(rf'{re.escape(row.name)}:\d+:\d+: error: [^\n]*{MARK}', output):
+            failures.append(f'{order}: it failed to compile, but not with the mark at {row.name}:\n{output}')
+        elif where == 'check' and not re.search(rf'^error: {re.escape(row.rel)}\b', output, re.M):
+            failures.append(f'{order}: the check failed, but not naming {row.rel}:\n{output}')
+    return failures
+
+
+def passed(row):
+    failures = []
+    result = row.alone()
+    if result.returncode != 0:
+        failures.append(f'alone: the check refused it:\n{result.stderr}')
+    for first in (row.source, row.library):
+        where, output = row.unit(first)
+        if where is not None:
+            failures.append(f'in one unit, {os.path.basename(first)} first: the {where} refused it:\n{output}')
+    return failures
+
+
+EXPECTATIONS = {
+    'reaches': lambda row: refused_alone(row, True) + refused_in_one_unit(row),
+    'within': refused_in_one_unit,
+    'refused': lambda row: refused_alone(row, False) + refused_in_one_unit(row),
+    'passes': passed,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    for name in ('compiler', 'fixture', 'owner', 'source', 'macro', 'case', 'work'):
+        parser.add_argument('--' + name, required=True)
+    parser.add_argument('--expect', required=True, choices=sorted(EXPECTATIONS))
+    for name in ('includes', 'definitions', 'options'):
+        parser.add_argument('--' + name, default='')
+    args = parser.parse_args()
+    row = Row(args)
+    try:
+        row.prepare()
+        failures = EXPECTATIONS[args.expect](row)
+    except RowError as error:
+        print(f'error: {error}', file=sys.stderr)
+        return 1
+    if failures:
+        print('\n'.join(failures), file=sys.stderr)
+        return 1
+    print(f'case {args.case}: {args.expect}, as expected')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,330 @@
+#!/usr/bin/env python3
+"""Tests of the object check's readers on objects and preprocessed units of their own: the
+ELF reader against readelf, the reading of preprocessed guest code, the scan's records
+and the check's reading of registered entries.
+
+  test_guest_objects.py CXX
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'guest_calls'))
+import check_guest_objects  # noqa: E402
+import elf  # noqa: E402
+import preprocessed  # noqa: E402
+import summary  # noqa: E402
+
+COMPILER = 'c++'
+# The runtime core's headers, which the registrations and the entries come from.
+INCLUDES = [os.path.join(ROOT, 'vivezuzor', 'core', 'include'), os.path.join(ROOT, 'platform', 'interface', 'include'),
+            os.path.join(ROOT, 'platform', 'process', 'include')]
+
+OBJECT_SOURCE = '''
+#include <cstdint>
+namespace game {
+int32_t elsewhere(int32_t);
+static int32_t local_helper(int32_t x) { return x * 3 + elsewhere(x); }
+template <int N> int32_t instance(int32_t x) { return x + N + elsewhere(N); }
+int32_t exported(int32_t x) { return local_helper(x) + instance<7>(x); }
+int32_t (*const kTable[])(int32_t) = {&elsewhere, &exported};
+extern int32_t counter;
+int32_t bump() { return ++counter + kTable[counter & 1](counter); }
+}  // namespace game
+'''
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.root = self.folder.name
+
+    def write(self, relative, text):
+        path = os.path.join(self.root, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w', encoding='utf-8') as f:
+            f.write(text)
+        return path
+
+    def compile(self, relative, text, *flags):
+        source = self.write(relative, text)
+        obj = source + '.o'
+        result = subprocess.run([COMPILER, '-std=c++20', '-O2', *flags, '-c', source, '-o', obj], capture_output=True,
+                                text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return obj
+
+
+def readelf(option, path):
+    return subprocess.run(['readelf', '-W', option, path], capture_output=True, text=True, check=True).stdout
+
+
+class ElfReading(Folder):
+    def test_symbols_and_relocations_are_readelfs(self):
+        obj = self.compile('a.cpp', OBJECT_SOURCE, '-g')
+        read = elf.ElfObject(obj)
+        try:
+            kinds = {'LOCAL': elf.STB_LOCAL, 'GLOBAL': 1, 'WEAK': 2}
+            theirs = []
+            for line in readelf('-s', obj).splitlines():
+                m = re.match(r'\s*\d+: ([0-9a-f]+)\s+(\d+) (\w+)\s+(\w+)\s+\w+\s+(\w+)\s*(\S*)', line)
+                if m and m.group(6) and m.group(3) != 'SECTION':  # readelf shows a section's by the section's name
+                    theirs.append((m.group(6), int(m.group(1), 16), int(m.group(2)), kinds[m.group(4)],
+                                   0 if m.group(5) == 'UND' else (int(m.group(5)) if m.group(5).isdigit() else None)))
+            ours = [(s.name, s.value, s.size, s.binding, s.section if s.section >= 0 else None)
+                    for s in read.symbols if s.name]
+            self.assertEqual(sorted(ours, key=repr), sorted(theirs, key=repr))
+            theirs = set()
+            section = None
+            for line in readelf('-r', obj).splitlines():
+                m = re.match(r"Relocation section '\.rela?(\S+)'", line)
+                if m:
+                    section = m.group(1)
+                    continue
+                m = re.match(r'([0-9a-f]{16})\s+[0-9a-f]+\s+\S+\s+[0-9a-f]+\s+(\S+)', line)
+                if m and section and not section.startswith('.debug'):
+                    theirs.add((section, int(m.group(1), 16), m.group(2)))
+            ours = set()
+            for relocations, target in read.relocation_sections():
+                if target.name.startswith('.debug'):
+                    continue
+                for number, offset in read.relocated_symbols(relocations):
+                    symbol = read.symbols[number]
+                    name = symbol.name or read.sections[symbol.section].name
+                    ours.add((target.name, offset, name))
+            self.assertEqual(ours, theirs)
+            self.assertTrue(any(name == '_ZN4game9elsewhereEi' for _, _, name in ours), 'the calls are read')
+        finally:
+            read.close()
+
+    def test_an_object_of_more_sections_than_its_header_counts_is_read(self):
+        # Past 0xFF00 sections the count, the names' section and a symbol's section are in
+        # the extended fields, as an object of many functions in sections of their own has them.
+        count = 0xFF40
+        text = ''.join(f'.section .text.f{i},"ax",@progbits\n.globl f{i}\nf{i}:\nret\n' for i in range(count))
+        source = self.write('many.s', text + '.text\ncall f65300\n')
+        obj = source + '.o'
+        subprocess.run([COMPILER, '-c', source, '-o', obj], check=True)
+        read = elf.ElfObject(obj)
+        try:
+            self.assertGreater(len(read.sections), count)
+            last = next(s for s in read.symbols if s.name == 'f65300')
+            self.assertEqual(read.sections[last.section].name, '.text.f65300')
+            called = {read.symbols[n].name for r, t in read.relocation_sections() if t.name == '.text'
+                      for n, _ in read.relocated_symbols(r)}
+            self.assertEqual(called, {'f65300'})
+        finally:
+            read.close()
+
+    def test_what_is_not_an_object_is_refused_with_what_is_wrong(self):
+        obj = self.compile('a.cpp', OBJECT_SOURCE)
+        with open(obj, 'rb') as f:
+            data = f.read()
+        cases = [
+            ('empty', b'', 'cannot be read'),
+            ('text', b'not an object at all, but some words of text', 'not an ELF object'),
+            ('32-bit', b'\x7fELF\x01\x01' + data[6:], 'not a 64-bit little-endian'),
+            ('truncated', data[:200], 'outside the file'),
+            ('headers past the end', data[:0x28] + (len(data) + 64).to_bytes(8, 'little') + data[0x30:],
+             'outside the file'),
+        ]
+        for name, content, fault in cases:
+            with self.subTest(name):
+                path = self.write(name + '.o', '')
+                with open(path, 'wb') as f:
+                    f.write(content)
+                with self.assertRaisesRegex(elf.ElfError, fault):
+                    read = elf.ElfObject(path)
+                    list(read.relocation_sections())
+                    read.close()
+
+
+class PreprocessedReading(Folder):
+    def findings(self, files, unit='guest/alpha/src/a.cpp', exempt=lambda file: False):
+        for relative, text in files.items():
+            self.write(relative, text)
+        result = subprocess.run([COMPILER, '-std=c++20', '-E', *(f'-I{i}' for i in INCLUDES),
+                                 os.path.join(self.root, unit)], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return [(os.path.relpath(f.file, self.root), f.line, f.rule) for f in
+                preprocessed.findings_in(result.stdout, self.root, exempt)]
+
+    def test_each_binding_to_a_linker_symbol_is_found_however_made(self):
+        paste = '#define CAT_(a, b) a##b\n#define CAT(a, b) CAT_(a, b)\n#define TEXT(x) #x\n'
+        cases = [
+            ('an asm label', 'int f() asm("_ZN4game1gEv");\n'),
+            ('an asm statement, pasted', 'void f() { CAT(__as, m__)("nop"); }\n'),
+            ('weakref, pasted', 'static int f() __attribute__((CAT(weak, ref)("x" "y")));\n'),
+            ('alias in the standard spelling', '[[gnu::alias("x")]] int f();\n'),
+            ('ifunc after another attribute', 'int f() __attribute__((used, ifunc("r")));\n'),
+            ('a mangled name, pasted', 'extern "C" int CAT(_ZN4game, 1gEv)();\n'),
+            ('the weak pragma, by the operator', '_Pragma(TEXT(weak f))\nint f();\n'),
+        ]
+        for name, code in cases:
+            with self.subTest(name):
+                found = self.findings({'guest/alpha/src/a.cpp': paste + code})
+                self.assertEqual(found, [('guest/alpha/src/a.cpp', 4, preprocessed.BINDS)])
+
+    def test_the_same_words_elsewhere_are_no_binding(self):
+        code = ('const char* kText = "weakref asm _ZN4game";\nint alias = 1;\nint symver(int x) { return x; }\n'
+                'int ifunc = symver(1\'000);\nstruct asmlike { int weakref; };\n'
+                '__attribute__((used)) int f() { return alias; }\n')
+        self.assertEqual(self.findings({'guest/alpha/src/a.cpp': code}), [])
+
+    def test_the_tests_and_the_system_headers_are_not_read(self):
+        files = {'guest/alpha/tests/a_test.cpp': '#include <cstdio>\nint f() asm("g");\n'}
+        self.assertEqual(self.findings(files, unit='guest/alpha/tests/a_test.cpp'), [])
+
+    def test_the_marks_are_silenced_only_around_a_registration(self):
+        registration = ('#include "recomp/guest_declaration.h"\nnamespace game {\n'
+                        'inline constexpr guest::SectionNumber kSection{0};\n'
+                        'int32_t run(guest::Rdram, int32_t a) { return a; }\n'
+                        'GUEST_FUNCTION(kSection, 0x80001000, run)\n}\n')
+        quiet = '_Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \\"-Wdeprecated-declarations\\"")'
+        cases = [
+            ('a registration', '', []),
+            ('a pragma', '#pragma GCC diagnostic ignored "-Wdeprecated-declarations"\n',
+             [('guest/alpha/src/a.cpp', 7, preprocessed.SILENCES)]),
+            ('a warning in place of the error', '#pragma GCC diagnostic warning "-Wdeprecated-declarations"\n',
+             [('guest/alpha/src/a.cpp', 7, preprocessed.SILENCES)]),
+            ('a group around a call, made by pasting',
+             '#define CAT_(a, b) a##b\n#define CAT(a, b) CAT_(a, b)\n'
+             f'#define QUIET(x) {quiet.replace("_Pragma", "CAT(_Pra, gma)")} x _Pragma("GCC diagnostic pop")\n'
+             'int32_t other(guest::Rdram r) { QUIET(return game::run(r, 1);) }\n',
+             [('guest/alpha/src/a.cpp', 10, preprocessed.SILENCES)]),
+        ]
+        for name, code, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.findings({'guest/alpha/src/a.cpp': registration + code}), expected)
+
+    def test_the_one_place_that_calls_a_body_may_silence_its_mark(self):
+        header = ('#pragma GCC diagnostic push\n#pragma GCC diagnostic ignored "-Wdeprecated-declarations"\n'
+                  'inline int f() { return 1; }\n#pragma GCC diagnostic pop\n')
+        files = {'guest/alpha/include/alpha/place.h': header,
+                 'guest/alpha/src/a.cpp': '#include "../include/alpha/place.h"\n'}
+        self.assertEqual(self.findings(files), [('guest/alpha/include/alpha/place.h', 1, preprocessed.SILENCES)])
+        self.assertEqual(self.findings(files, exempt=lambda file: file.endswith('place.h')), [])
+
+    def test_a_line_marker_that_names_another_file_is_found(self):
+        code = 'int f();\n# 1 "hidden.h" 3\nint g();\n#line 20\nint h();\n'
+        self.assertEqual(self.findings({'guest/alpha/src/a.cpp': code}),
+                         [('guest/alpha/src/a.cpp', 2, preprocessed.HIDES)])
+
+
+REGISTERED = '''
+#include "recomp/guest_declaration.h"
+namespace guest {
+inline constexpr SectionNumber kSection{0};
+}
+namespace game {
+int32_t add(guest::Rdram, int32_t a, int32_t b) { return a + b; }
+GUEST_FUNCTION(guest::kSection, 0x80001000, add)
+}
+int32_t os_native(guest::Rdram, int32_t a) { return a * 5; }
+GUEST_NATIVE(guest::kSection, 0x80001100, os_native)
+'''
+CALLER = '''
+#include <cstdint>
+namespace game {
+int32_t add(unsigned char*, int32_t, int32_t);
+int32_t add(unsigned char*, int32_t a) { return a + 4; }  // another function, of the same name
+int32_t direct(unsigned char* r) { return add(r, 1, 2); }
+int32_t the_other_one(unsigned char* r, int32_t a) { return add(r, a); }
+}
+int32_t os_native(unsigned char*, int32_t);
+int32_t (*const kNative)(unsigned char*, int32_t) = &os_native;
+int32_t through_a_constant(unsigned char* r) { return kNative(r, 2); }
+'''
+
+
+class Checking(Folder):
+    def scans(self):
+        callee = self.compile('callee.cpp', REGISTERED, *(f'-I{i}' for i in INCLUDES))
+        caller = self.compile('caller.cpp', CALLER)
+        return summary.summarize(callee), summary.summarize(caller)
+
+    def test_each_entry_names_its_host_form_and_the_reach_of_another_is_found(self):
+        callee, caller = self.scans()
+        host_forms = check_guest_objects.HostForms([callee, caller])
+        self.assertEqual(sorted(host_forms.function.items()),
+                         [('_Z9os_nativePhi', 'os_native'), ('_ZN4game3addEPhii', 'game::add')],
+                         'the registered function and the native, not the other function of the name')
+        faults = check_guest_objects.faults_in(caller, host_forms)
+        self.assertEqual(sorted(f.symbol for f in faults), ['_Z9os_nativePhi', '_ZN4game3addEPhii'])
+        self.assertEqual(check_guest_objects.faults_in(callee, host_forms), [], 'the entries reach their own')
+
+    def test_a_function_no_object_registers_fails_the_check(self):
+        callee, caller = self.scans()
+        host_forms = check_guest_objects.HostForms([callee, caller])
+        path = self.write('host_forms.tsv', 'host\tcall\tsection\taddress\towner\tdeclared\n'
+                          'game::add\tadd\t0\t0x80001000\talpha\tguest/alpha/src/callee.cpp:9\n'
+                          'game::gone\tgone\t0\t0x80001200\talpha\tguest/alpha/src/callee.cpp:12\n')
+        rows = check_guest_objects.read_rows(path)
+        with self.assertRaisesRegex(check_guest_objects.CheckError, 'callee.cpp:12: no object .* game::gone'):
+            check_guest_objects.check_every_row_found(rows, {'alpha'}, host_forms)
+        check_guest_objects.check_every_row_found(rows, {'beta'}, host_forms)
+
+
+class Scanning(Folder):
+    def scan(self, obj, commands, out, owner='alpha'):
+        listing = self.write('objects.txt', obj + '\n')
+        return subprocess.run([sys.executable, os.path.join(HERE, 'scan_guest_objects.py'), '--role', 'guest',
+                               '--owner', owner, '--objects', listing, '--commands', commands, '--root', self.root,
+                               '--out', out], capture_output=True, text=True)
+
+    def unit(self, opening):
+        source = self.write('guest/alpha/src/a.cpp', 'int f() { return 1; }\n')
+        self.write('out/unit/alpha.h', '#pragma once\n')
+        unit = self.write('build/unity_0_cxx.cxx', f'{opening}\n#include "{source}"\n')
+        obj = unit + '.o'
+        arguments = [COMPILER, '-std=c++20', f'-I{self.root}/out', '-o', obj, '-c', unit]
+        subprocess.run(arguments, check=True)
+        commands = self.write('compile_commands.json', json.dumps(
+            [{'directory': self.root, 'file': unit, 'arguments': arguments}]))
+        return obj, commands
+
+    def test_an_unchanged_object_keeps_its_record_and_a_changed_one_is_read_again(self):
+        obj, commands = self.unit('#include "unit/alpha.h"')
+        out = os.path.join(self.root, 'alpha.json')
+        result = self.scan(obj, commands, out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # A compile that cannot run: an unchanged object is not preprocessed again...
+        with open(commands, encoding='utf-8') as f:
+            entries = json.load(f)
+        entries[0]['arguments'][0] = os.path.join(self.root, 'no-such-compiler')
+        with open(commands, 'w', encoding='utf-8') as f:
+            json.dump(entries, f)
+        result = self.scan(obj, commands, out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        # ...and a changed one is.
+        later = time.time() + 10
+        os.utime(obj, (later, later))
+        result = self.scan(obj, commands, out)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn('the preprocessor failed', result.stderr)
+
+    def test_a_unit_that_does_not_open_with_its_owners_marks_is_refused(self):
+        obj, commands = self.unit('#include <cstdint>')
+        result = self.scan(obj, commands, os.path.join(self.root, 'alpha.json'))
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn('does not open with the marks of alpha (#include "unit/alpha.h")', result.stderr)
+
+
+if __name__ == '__main__':
+    if len(sys.argv) > 1:
+        COMPILER = sys.argv.pop(1)
+    if shutil.which(COMPILER) is None and not os.path.exists(COMPILER):
+        sys.exit(f'no compiler {COMPILER}')
+    unittest.main()

@@ -1,0 +1,196 @@
+#include "restore_checks.h"
+
+#include <algorithm>
+
+#include "state_image.h"
+#include "thread_context.h"
+#include "zuvududezi/message_queue.h"
+#include "zuvududezi/os_records.h"
+#include "zuvududezi/scheduler.h"
+
+namespace zuvududezi {
+
+namespace {
+
+// Handles count the threads that live at once; a record's word past this is other data.
+constexpr uint64_t kLargestHandle = 0xFFFF;
+
+std::string list_name(uint32_t list) {
+  if (list == kRunQueue)
+    return "the run queue";
+  if (list == 0)
+    return "no list";
+  return "the list at " + hex(list);
+}
+
+bool contains(const std::vector<uint32_t>& records, uint32_t record) {
+  return std::find(records.begin(), records.end(), record) != records.end();
+}
+
+// The list a thread record waits in.
+uint32_t list_of(const GuestThreadRecord& record) { return record.started() != 0 ? record.queue().get() : 0; }
+
+// Why `thread`, a record the image links, is not the record of a thread that runs here
+// with that thread's handle; empty when it is.
+std::string record_fault(uint8_t* image, const std::vector<LiveThread>& live, uint32_t thread) {
+  if (!in_image(thread, GuestThreadRecord::kSize))
+    return "lies outside the state's memory";
+  if (thread % kRecordAlignment != 0)
+    return "is not aligned";
+  const uint64_t word = GuestThreadRecord(image, thread).context();
+  if (std::any_of(live.begin(), live.end(),
+                  [&](const LiveThread& l) { return l.thread == thread && l.handle == word; }))
+    return {};
+  const auto holder = std::find_if(live.begin(), live.end(), [&](const LiveThread& l) { return l.handle == word; });
+  if (word != 0 && holder != live.end())
+    return "is no thread that runs here: it holds the handle of thread record " + hex(holder->thread);
+  return "is no thread that runs here";
+}
+
+// The image's threads of this run: those that live, and every record a thread was
+// created at in this run where the image's record holds a handle.
+std::vector<uint32_t> threads_of_this_run(uint8_t* rdram, uint8_t* image, const std::vector<LiveThread>& live) {
+  std::vector<uint32_t> threads;
+  for (const LiveThread& thread : live)
+    threads.push_back(thread.thread);
+  for (const uint32_t thread : created_thread_records(rdram)) {
+    if (contains(threads, thread) || !in_image(thread, GuestThreadRecord::kSize) || thread % kRecordAlignment != 0)
+      continue;
+    const uint64_t word = GuestThreadRecord(image, thread).context();
+    if (word != 0 && word <= kLargestHandle)
+      threads.push_back(thread);
+  }
+  return threads;
+}
+
+// Walks one list from its first record, adding each record to `seen`.
+std::string walk_list(uint8_t* image, const std::vector<LiveThread>& live, uint32_t list, uint32_t first,
+                      std::vector<uint32_t>& seen) {
+  std::vector<uint32_t> in_list;
+  for (uint32_t at = first; at != 0;) {
+    const std::string name = "thread record " + hex(at) + " in " + list_name(list);
+    if (contains(in_list, at))
+      return list_name(list) + " in the state never ends: " + name + " comes again";
+    if (in_list.size() >= static_cast<size_t>(kMaxWaitListLength))
+      return list_name(list) + " in the state holds more than " + std::to_string(kMaxWaitListLength) + " threads";
+    if (const std::string fault = record_fault(image, live, at); !fault.empty())
+      return name + " " + fault;
+    const GuestThreadRecord record(image, at);
+    if (list_of(record) != list)
+      return name + " waits in the state in " + list_name(list_of(record));
+    in_list.push_back(at);
+    seen.push_back(at);
+    at = record.next();
+  }
+  return {};
+}
+
+// The first record of the list whose head word is at `list`.
+uint32_t list_head(uint8_t* image, uint32_t list) { return guest::load<uint32_t>(image, list); }
+
+// Whether the list's head word lies in the image and its first record, if any, says it
+// waits there: a queue at another moment.
+bool holds_its_waiters(uint8_t* image, uint32_t list) {
+  if (!in_image(list, 4) || list % kWordAlignment != 0)
+    return false;
+  const uint32_t first = list_head(image, list);
+  return first != 0 && in_image(first, GuestThreadRecord::kSize) && first % kRecordAlignment == 0 &&
+         list_of(GuestThreadRecord(image, first)) == list;
+}
+
+// The run queue as the image's threads of this run mark it: its head is the one record
+// no other one links to, and every record marked is linked in it.
+std::string check_run_queue(uint8_t* image, const std::vector<LiveThread>& live, const std::vector<uint32_t>& threads) {
+  std::vector<uint32_t> marked;
+  for (const uint32_t thread : threads) {
+    if (list_of(GuestThreadRecord(image, thread)) == kRunQueue)
+      marked.push_back(thread);
+  }
+  if (marked.empty())
+    return {};
+  std::vector<uint32_t> heads;
+  for (const uint32_t thread : marked) {
+    const bool linked = std::any_of(marked.begin(), marked.end(),
+                                    [&](uint32_t other) { return GuestThreadRecord(image, other).next() == thread; });
+    if (!linked)
+      heads.push_back(thread);
+  }
+  std::vector<uint32_t> seen;
+  if (std::string fault = walk_list(image, live, kRunQueue, heads.empty() ? marked.front() : heads.front(), seen);
+      !fault.empty())
+    return fault;
+  for (const uint32_t thread : marked) {
+    if (!contains(seen, thread))
+      return "thread record " + hex(thread) + " waits in the state in the run queue but is not linked in it";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string check_places(uint8_t* rdram, uint8_t* image) {
+  for (const LiveThread& thread : live_threads(rdram)) {
+    const std::string name = "thread record " + hex(thread.thread);
+    if (!in_image(thread.thread, GuestThreadRecord::kSize))
+      return name + " lies outside the memory a state holds";
+    const GuestThreadRecord now(rdram, thread.thread), saved(image, thread.thread);
+    if (saved.context() != thread.handle)
+      return name + " names another thread in the state, or none";
+    if (list_of(now) != list_of(saved))
+      return name + " waits in " + list_name(list_of(now)) + ", in the state in " + list_name(list_of(saved));
+  }
+  return {};
+}
+
+std::string check_records(uint8_t* rdram, uint8_t* image) {
+  // A thread the state has that no longer lives (or never did in this run) has no fiber
+  // to run it: the first message to its queue would find none.
+  const std::vector<LiveThread> live = live_threads(rdram);
+  for (const uint32_t thread : threads_of_this_run(rdram, image, live)) {
+    if (!record_fault(image, live, thread).empty())
+      return "thread record " + hex(thread) + " is a thread in the state that does not run here";
+  }
+  return {};
+}
+
+std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedTimer>& timers) {
+  const std::vector<LiveThread> live = live_threads(rdram);
+  const std::vector<uint32_t> threads = threads_of_this_run(rdram, image, live);
+  std::vector<uint32_t> lists;
+  for (const uint32_t thread : threads) {
+    const uint32_t list = list_of(GuestThreadRecord(image, thread));
+    if (list == 0 || list == kRunQueue || contains(lists, list))
+      continue;
+    if (!in_image(list, 4) || list % kWordAlignment != 0)
+      return "thread record " + hex(thread) + " waits in a list at " + hex(list) + ", outside the state's memory";
+    lists.push_back(list);
+  }
+  for (const uint32_t queue : used_queue_records(rdram)) {
+    for (const uint32_t list : {queue, queue + 4}) {
+      if (!contains(lists, list) && holds_its_waiters(image, list))
+        lists.push_back(list);
+    }
+  }
+  for (const ArmedTimer& armed : timers) {
+    const uint32_t queue = GuestTimerRecord(image, armed.timer).queue();
+    if (queue == 0)
+      continue;
+    const std::string name = "the timer at " + hex(armed.timer) + " sends to " + hex(queue);
+    if (!in_image(queue, MessageQueueRecord::kSize) || queue % kWordAlignment != 0)
+      return name + ", outside the state's memory";
+    if (const std::string fault = queue_ring_fault(image, queue); !fault.empty())
+      return name + ", a queue that " + fault;
+    for (const uint32_t list : {queue, queue + 4}) {
+      if (!contains(lists, list))
+        lists.push_back(list);
+    }
+  }
+  std::vector<uint32_t> seen;
+  for (const uint32_t list : lists) {
+    if (std::string fault = walk_list(image, live, list, list_head(image, list), seen); !fault.empty())
+      return fault;
+  }
+  return check_run_queue(image, live, threads);
+}
+
+}  // namespace zuvududezi
