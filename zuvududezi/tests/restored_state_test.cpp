@@ -722,6 +722,103 @@ INSTANTIATE_TEST_SUITE_P(RestoredState, QuitDuringATry,
                            return std::string(param.param.name);
                          });
 
+// A thread that waits in the middle of its work for the screen to leave its buffer (the
+// game's scheduler does so before it draws into a buffer the screen may still show) goes
+// on only after a pass of the screen. D, given work, finds its buffer B on the screen and
+// waits for a retrace, which C passes on from the screen's event queue; the game has
+// swapped B2 in meanwhile. The pass that put B on the screen came while the clocks were
+// held, so its retrace is held: let go at the settle's first tick, it wakes D, which finds
+// B where it was and waits again. The settle ends only once the screen has made a pass of
+// its own after what was held, which shows B2 and lets D go on to wait where it rests
+// (queue 3); the state taken there is the one between frames, the one a load finds.
+TEST(RestoredState, ASettleTickIsAPassOfTheScreenAfterTheRetracesItHeld) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    started_flag = true;
+    constexpr uint32_t kTick = 2, kBuffer = 0x80300000, kNextBuffer = 0x80325800;
+    enum : int { kIdle, kOnePass, kPassed, kTicking, kStop };
+    std::atomic<int> clock_stage{kIdle};
+    std::atomic<uint64_t> posted_at_hold{0};
+    std::thread clock;
+    std::string settled;
+    bool rests = false;
+    const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(1), 0, kBlock);
+        guest_queue_send(r, queue_record(4), kTick, 0);
+      }
+    });
+    const uint32_t d_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(3), 0, kBlock);
+        while (vi_current_framebuffer() == kBuffer || vi_next_framebuffer() == kBuffer)
+          guest_queue_receive(r, queue_record(4), 0, kBlock);
+        log.add("D goes on");
+      }
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (int q = 0; q <= 4; ++q)
+        make_queue(r, q, 8);
+      guest_thread_create(r, thread_record(1), 2, c_entry, 0, stack_top(1), 30);
+      guest_thread_start(r, thread_record(1));
+      guest_thread_create(r, thread_record(2), 3, d_entry, 0, stack_top(2), 25);
+      guest_thread_start(r, thread_record(2));
+      vi_use_default_mode(false);
+      vi_set_event(queue_record(1), kTick, 1);
+      vi_swap_buffer(kBuffer);
+      // The screen, as the VI Thread makes its passes: one on request, then, once the
+      // settle lets the held retrace go, one a millisecond, the first a while after it.
+      clock = std::thread([&] {
+        mark_clock_thread();
+        for (;;) {
+          switch (clock_stage.load()) {
+            case kOnePass:
+              run_retrace(r);
+              clock_stage = kPassed;
+              break;
+            case kTicking:
+              if (host_messages_posted() == posted_at_hold.load()) {
+                std::this_thread::yield();
+                break;
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              while (clock_stage.load() == kTicking) {
+                run_retrace(r);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+              break;
+            case kStop:
+              return;
+            default:
+              std::this_thread::yield();
+          }
+        }
+      });
+      hold_clock_messages();
+      posted_at_hold = host_messages_posted();
+      clock_stage = kOnePass;
+      while (clock_stage.load() != kPassed)
+        std::this_thread::yield();
+      // B is on the screen, its retrace held; the game swaps B2 in, and D goes to work.
+      vi_swap_buffer(kNextBuffer);
+      guest_queue_send(r, queue_record(3), 0, kBlock);
+      log.add("A settles");
+      clock_stage = kTicking;
+      settled = settle_for_state(r).why;
+      rests = GuestThreadRecord(r, thread_record(2)).queue() == queue_record(3);
+      clock_stage = kStop;
+      clock.join();
+      resume_after_state(false);
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    s.expect_log(Log{"A settles", "D goes on"});
+    EXPECT_EQ(settled, "");
+    EXPECT_TRUE(rests) << "D was left waiting for the screen in the middle of its work";
+  });
+}
+
 // Work and messages the host has under way for the guest would reach the restored
 // memory as if the state had them: no state is taken or restored while there are any.
 TEST(RestoredState, HostWorkAndUndeliveredMessagesHoldAStateBack) {
