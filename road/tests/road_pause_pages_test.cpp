@@ -53,6 +53,9 @@ struct PageRoad {
   int32_t tab;
   int32_t window;             // the page's content window
   std::vector<Probe> probes;  // the page's picture: its boxes in their colours
+  // The text the page's input asks the help box for as the page opens, which the road
+  // checks or the page's picture shows; 0: none it looks at.
+  int32_t help = 0;
   // The page's data as it opens, checked.
   std::function<void(uint8_t*)> opened;
   // The pad's move on the page, and the cursor after it.
@@ -75,6 +78,13 @@ struct PageRoad {
 bool window_settled(uint8_t* rdram, int32_t window) {
   const UiWindow w = ui_windows(rdram, window);
   return (w.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION)) == WINDOW_FLAG_IN_USE;
+}
+
+// Whether a window is shown and in its opening transition.
+bool window_opening(uint8_t* rdram, int32_t window) {
+  const UiWindow w = ui_windows(rdram, window);
+  return (w.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION)) ==
+         (WINDOW_FLAG_IN_USE | WINDOW_FLAG_TRANSITION);
 }
 
 // A colour darkened by 128 of 255, as the pages draw what is not chosen.
@@ -172,6 +182,7 @@ PageRoad partner_page_road(const char* name, const char* picture, bool backward)
       .tab = 3,
       .window = kPausePartnerWindow,
       .probes = partner_page_probes(true),
+      .help = road_data::road_partner_help_message(),
       .opened =
           [](uint8_t* rdram) {
             EXPECT_EQ(data::pause_partner_count(rdram), 1) << "not the one partner who joined";
@@ -242,6 +253,7 @@ PageRoad collection_page_road(const char* name, const char* picture, bool again)
           .tab = 4,
           .window = kPauseRosterWindow,
           .probes = collection_probes(),
+          .help = road_data::kPauseNotCollected.id,
           .opened =
               [](uint8_t* rdram) {
                 EXPECT_EQ(data::pause_roster_count(rdram), kPauseRosterFigures);
@@ -374,6 +386,12 @@ class GameRoadPausePages : public FieldRoadTest {
   bool pause_opened();
   bool page(const PageRoad& p);
   void pause_road(const std::string& pictures);
+
+  // Whether the road presses A at a page's tab while the page's window opens there, and
+  // holds the menu's step once A has entered the page until the window has opened: the
+  // window opens frame by frame under the held step, as it does while a state is saved
+  // and loaded there.
+  bool hold_while_the_window_opens = false;
 };
 using GameRoadPausePagesStates = StatesAtEveryStop<GameRoadPausePages>;
 
@@ -430,18 +448,37 @@ bool GameRoadPausePages::page(const PageRoad& p) {
                                                      : p.backward ? kZButton
                                                                   : kRButton)}))
     return false;
+  const int32_t window = p.window;
+  if (hold_while_the_window_opens &&
+      !press_until(menu_stop(std::string(p.name) + "'s window opening at its tab",
+                             [window](uint8_t* rdram) { return window_opening(rdram, window); })))
+    return false;
   const int32_t page_index = data::pause_tab_pages(rdram(), tab);
   if (!press_until(menu_stop("A on " + std::string(p.name) + "'s tab",
                              [page_index](uint8_t* rdram) { return data::pause_page_index(rdram) == page_index; }),
                    {.buttons = kAButton}))
     return false;
-  const int32_t window = p.window;
+  if (hold_while_the_window_opens &&
+      !watch_until(std::string(p.name) + "'s window opened under the held step",
+                   [window](uint8_t* rdram) { return window_settled(rdram, window); }))
+    return false;
+  // The page's input asks for its help at each step of the menu, which takes it into the
+  // help box at the step after: the window may stand before the input has run twice, or
+  // at all.
+  const uint32_t help = static_cast<uint32_t>(p.help);
+  const auto help_shown = [help](uint8_t* rdram) { return help == 0 || data::pause_help_shown_msg(rdram) == help; };
   if (!press_until(menu_stop(
-          p.name, [window](uint8_t* rdram) { return window_settled(rdram, window); }, p.probes, p.picture)))
+          p.name, [window, help_shown](uint8_t* rdram) { return window_settled(rdram, window) && help_shown(rdram); },
+          p.probes, p.picture)))
     return false;
   p.opened(rdram());
-  if (!press_until(menu_stop(std::string(p.name) + " after its cursor's move", p.moved,
-                             p.moved_probes.empty() ? p.probes : p.moved_probes),
+  const bool help_drawn = p.moved_probes.empty();
+  if (!press_until(menu_stop(
+                       std::string(p.name) + " after its cursor's move",
+                       [moved = p.moved, help_drawn, help_shown](uint8_t* rdram) {
+                         return moved(rdram) && (!help_drawn || help_shown(rdram));
+                       },
+                       help_drawn ? p.probes : p.moved_probes),
                    p.move))
     return false;
   p.after_move(rdram());
@@ -468,6 +505,22 @@ void GameRoadPausePages::pause_road(const std::string& pictures) {
 }
 
 TEST_F(GameRoadPausePages, FromTheRoomThePauseMenusPagesOpenAndCloseAndTheFieldRunsAgain) { pause_road("pause"); }
+
+// Entered while its window opens and held until the window has opened, a page stands
+// before the menu's step has run its input: the road goes on to the partner page, whose
+// help is the partner's, and to the collection, whose picture shows its help.
+TEST_F(GameRoadPausePages, APageWhoseWindowOpenedUnderAHeldStepShowsItsHelp) {
+  hold_while_the_window_opens = true;
+  run_road("pause_held", [this] {
+    if (!into_the_room() || !partner_out_and_idle() || !pause_opened())
+      return;
+    for (const PageRoad& p : {partner_page_road("the partner page", nullptr, false),
+                              collection_page_road("the collection page", nullptr, false)}) {
+      if (!page(p))
+        return;
+    }
+  });
+}
 
 TEST_F(GameRoadPausePagesStates, FromTheRoomThePauseMenusPagesOpenAndCloseAndTheFieldRunsAgain) {
   pause_road("pause_states");
