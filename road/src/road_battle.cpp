@@ -26,6 +26,7 @@
 #include "guest/testing/room_writer.h"
 #include "road/road_battle_hud.h"
 #include "road/road_battle_moves.h"
+#include "road/road_battle_popups.h"
 #include "road/road_battle_strategies.h"
 #include "road/road_cartridge.h"
 #include "road/road_partner.h"
@@ -375,6 +376,7 @@ void put_road_battle(CartridgeWriter& writer) {
   put_battle_hud(writer);
   put_battle_moves(writer);
   put_battle_strategies(writer);
+  put_battle_popups(writer);
   // The encounter's default after-battle script, which the field's post-battle phase runs
   // for a defeated enemy without one of its own before it removes the enemy: here it ends
   // at once.

@@ -5,6 +5,7 @@
 #include "hud_sprites/box_render.h"
 #include "pause_file_menus_testing/pause_menu_data.h"
 #include "road/road_battle_hud.h"
+#include "road/road_battle_popups.h"
 #include "road/road_file_menu.h"
 #include "road/road_file_menu_windows.h"
 #include "road/road_pause_menu.h"
@@ -34,6 +35,7 @@ constexpr BoxStyleRow kBoxStyles[] = {
      rgb(kStrategiesListBoxColour)},
     {Box::kStrategiesTitle, Memory::kGuest, kBattleStyles + 0x140, Region::kBattleBoxTextures, 5,
      rgb(kStrategiesTitleBoxColour)},
+    {Box::kBattlePopup, Memory::kGuest, kBattleStyles + 0x180, Region::kBattleBoxTextures, 6, rgb(kPopupBoxColour)},
     {Box::kNameGrid, Memory::kFileMenu, at(Region::kNameGridStyle), Region::kFileMenuStyleTextures, 0,
      shifted16(kNameGridTexel)},
     {Box::kFilePanel, Memory::kFileMenu, data::kFileMenuPanelStyle, Region::kFileMenuStyleTextures, 1,

@@ -17,13 +17,14 @@ namespace guest::testing::road {
 enum class Box : uint8_t {
   // The battle's lists: the moves list, its header, its title's box and the
   // description's, which the strategies list shows its description in too; the
-  // strategies list and its title.
+  // strategies list and its title; and the battle's message popups.
   kMovesList,
   kMovesHeader,
   kMovesTitle,
   kMovesDescription,
   kStrategiesList,
   kStrategiesTitle,
+  kBattlePopup,
   // The file menu: the name grid, the panels and their title lines (normal and
   // highlighted), the question's answers and the results.
   kNameGrid,

@@ -10,6 +10,7 @@
 #include "guest/testing/message_font_writer.h"
 #include "messages_items/number_text.h"
 #include "road/road_battle_moves.h"
+#include "road/road_battle_popups.h"
 #include "road/road_battle_strategies.h"
 #include "road/road_partner.h"
 #include "road/road_pause_pages.h"
@@ -173,7 +174,7 @@ void put_messages_and_items(CartridgeWriter& writer) {
   for (const RoadText& banner : kFirstStrikeBanners)
     texts.push_back({banner.id, plain_text(banner.text)});
   for (const std::vector<MessageText>& more :
-       {battle_move_texts(), battle_strategy_texts(), road_partner_texts(), pause_page_texts()})
+       {battle_move_texts(), battle_strategy_texts(), battle_popup_texts(), road_partner_texts(), pause_page_texts()})
     texts.insert(texts.end(), more.begin(), more.end());
   fill_gaps(texts);
   put_message_tables(writer, texts);

@@ -113,6 +113,7 @@ void put_field_overlay(CartridgeWriter& writer) {
 
 }  // namespace
 
+int32_t road_partner_name_message() { return kNameMessage; }
 int32_t road_partner_help_message() { return kHelpMessage; }
 std::vector<MessageText> road_partner_texts() {
   return {{kNameMessage, plain_text(kRoadPartnerName)}, {kHelpMessage, plain_text(kRoadPartnerHelp)}};

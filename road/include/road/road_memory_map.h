@@ -269,9 +269,9 @@ inline constexpr RegionRow kRegions[] = {
     {Region::kBadgeJumpIconScript, Memory::kGuest, 0x800E8220, 0x20},
     {Region::kStrategyIconScript, Memory::kGuest, 0x800E8240, 0x20},
     {Region::kStrategyGreyedIconScript, Memory::kGuest, 0x800E8260, 0x20},
-    // Six box styles 0x40 apart, and their textures 0x20 apart.
-    {Region::kBattleBoxStyles, Memory::kGuest, 0x800E9000, 6 * 0x40},
-    {Region::kBattleBoxTextures, Memory::kGuest, 0x800E9200, 6 * 0x20},
+    // Seven box styles 0x40 apart, and their textures 0x20 apart.
+    {Region::kBattleBoxStyles, Memory::kGuest, 0x800E9000, 7 * 0x40},
+    {Region::kBattleBoxTextures, Memory::kGuest, 0x800E9200, 7 * 0x20},
     // Ten digit glyphs of 8 x 8 four-bit texels.
     {Region::kNumberGlyphs, Memory::kGuest, 0x800EA000, 10 * 32},
     {Region::kDigitScripts, Memory::kGuest, 0x800F7F80, 10 * 4},

@@ -33,7 +33,8 @@ inline constexpr int32_t kPartnerPower = 1;
 // partner page shows while the partner is chosen.
 inline constexpr const char* kRoadPartnerName = "Pip";
 inline constexpr const char* kRoadPartnerHelp = "Your first partner.";
-// The message id of the partner's help text.
+// The message ids of the partner's name and of its help text.
+int32_t road_partner_name_message();
 int32_t road_partner_help_message();
 
 // The room of the game whose cartridge place the road's room takes, so that the room's
