@@ -16,12 +16,15 @@
 #include "effect_overlays/dust_puff.h"
 #include "game_data/battle_actor.h"
 #include "game_data/battle_launch.h"
+#include "game_data/battle_popups.h"
 #include "game_data/battle_record.h"
 #include "game_data/battle_section.h"
 #include "game_data/collision.h"
 #include "game_data/effects.h"
 #include "game_data/game_status.h"
+#include "game_data/message_printer.h"
 #include "game_data/player_stats.h"
+#include "game_data/ui_windows.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
 #include "game_states/state_battle.h"
@@ -29,7 +32,9 @@
 #include "road/road_battle.h"
 #include "road/road_battle_hud.h"
 #include "road/road_battle_moves.h"
+#include "road/road_battle_popups.h"
 #include "road/road_effects.h"
+#include "road/road_messages.h"
 #include "road/road_npcs.h"
 #include "road/road_partner.h"
 #include "road/road_songs.h"
@@ -450,7 +455,55 @@ bool BattleRoadTest::partner_turn() {
   if (!reach(menu) || !let_go(menu))
     return false;
   EXPECT_TRUE(swapped) << "at the partner's command menu: the partner did not take the player's place, in front";
-  return wheel_lists(kPartnerWheel);
+  return wheel_lists(kPartnerWheel) && refused_switch();
+}
+
+// On the partner's wheel, the player having moved, the switch button (Z) is refused: the
+// popup that says so names the player, the sub-message its value gives, in text variable
+// 0, and window 9 shows its text in the popups' box, one line from (15, 6) inside the
+// window at rest, the window as wide as the text and 31 more and as tall as one line's
+// window. Held while the popup waits out its time; A then ends it, and the wheel takes
+// input again.
+bool BattleRoadTest::refused_switch() {
+  const std::string text = std::string(road_data::kPlayerNameText) + road_data::kCannotMoveText;
+  const Stop popup{.name = "the partner's refused switch",
+                   .function = call::state_step_battle.address,
+                   .reached =
+                       [](uint8_t* rdram) {
+                         const addr_t current = data::btl_cur_message_popup(rdram);
+                         if (data::battle_state(rdram) != kBattleStatePartnerMenu || current == 0 ||
+                             BattleMessagePopup(rdram, current).window_pending() != 0)
+                           return false;
+                         const UiWindow window = ui_windows(rdram, kBattlePopupWindow);
+                         return (window.flags() & (WINDOW_FLAG_IN_USE | WINDOW_FLAG_HIDDEN | WINDOW_FLAG_TRANSITION)) ==
+                                WINDOW_FLAG_IN_USE;
+                       },
+                   .probes_at_hold =
+                       [text](uint8_t* rdram) {
+                         const UiWindow window = ui_windows(rdram, kBattlePopupWindow);
+                         return text_probes(text, static_cast<uint32_t>(window.x() + 15),
+                                            static_cast<uint32_t>(window.y() + 6 + road_data::kPopupTextOffsets[0]),
+                                            kTextGlyphInside, rgb(road_data::kPopupBoxColour));
+                       },
+                   .picture = "battle_refused_switch"};
+  if (!press_until(popup, {.buttons = kZButton}))
+    return false;
+  SCOPED_TRACE("the partner's refused switch");
+  uint8_t* memory = rdram();
+  const BattleMessagePopup shown(memory, data::btl_cur_message_popup(memory));
+  EXPECT_EQ(shown.message(), road_data::kPopupCannotMove) << "the refusal's popup";
+  EXPECT_EQ(data::btl_popup_value(memory), 0) << "the refusal's sub-message is not the player's";
+  guest::testing::Bytes name;
+  for (uint32_t i = 0; i < kTextVariableSize; ++i) {
+    name.push_back(guest::load<uint8_t>(memory, text_variable(0) + i));
+    if (name.back() == guest::testing::kMessageEnd)
+      break;
+  }
+  EXPECT_EQ(name, road_data::plain_text(road_data::kPlayerNameText)) << "text variable 0";
+  const UiWindow window = ui_windows(memory, kBattlePopupWindow);
+  EXPECT_EQ(window.width(), static_cast<int16_t>(road_data::kGlyphAdvance * text.size() + 31)) << "window 9's width";
+  EXPECT_EQ(window.height(), road_data::kPopupWindowHeights[0]) << "window 9's height";
+  return true;
 }
 
 // A chooses the moves, and their list opens with the partner's two moves at its level,

@@ -4,9 +4,10 @@
 // player runs on into the enemy, and the encounter system starts its battle, which comes
 // in with the battle code (its area's overlay, stage and formation, the enemy and the
 // player spawned) and begins its first turn; the command wheel, its lists and the moves;
-// the target, the jump's action command timed with A and its hit; the partner's turn and
-// the enemy's; the victory, back in the field with the enemy gone; the room's song heard
-// in the field before and after the battles.
+// the target, the jump's action command timed with A and its hit; the partner's turn,
+// where the switch to the player, who has moved, is refused, and the enemy's; the
+// victory, back in the field with the enemy gone; the room's song heard in the field
+// before and after the battles.
 
 #include "road_field_stops.h"
 
@@ -62,6 +63,7 @@ class BattleRoadTest : public FieldRoadTest {
   bool target_and_command();
   bool hit_effects(int32_t damage);
   bool partner_turn();
+  bool refused_switch();
   bool partner_moves_list();
   bool victory();
 };
