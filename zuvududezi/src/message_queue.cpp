@@ -115,11 +115,11 @@ void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
 
 // Makes the first thread waiting in a queue's list ready, if any waits. A list a loaded
 // state filled may begin with records that have no fiber waiting here (see
-// drop_restored_stranger): they are dropped, and the message stays for a thread that
+// drop_absent_waiter): they are dropped, and the message stays for a thread that
 // runs.
 void wake_first_waiter(uint8_t* rdram, uint32_t list) {
   while (!wait_list_is_empty(rdram, list)) {
-    if (!drop_restored_stranger(rdram, list)) {
+    if (!drop_absent_waiter(rdram, list)) {
       make_ready(rdram, wait_list_pop(rdram, list));
       return;
     }

@@ -175,7 +175,7 @@ void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_rec
 
 std::vector<uint8_t> host_records_for_state(uint8_t* /*rdram*/) { return encode_host_records(armed_timers()); }
 
-bool drop_restored_stranger(uint8_t* rdram, uint32_t list) {
+bool drop_absent_waiter(uint8_t* rdram, uint32_t list) {
   if (!state_restored.load())
     return false;
   const uint32_t first = wait_list_peek(rdram, list);

@@ -184,7 +184,7 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
     Scenario s;
     auto& [rdram, log, done] = s;
     const uint32_t b = thread_record(1), c = thread_record(2), d = thread_record(3), e = thread_record(4);
-    const uint32_t stranger = thread_record(5);
+    const uint32_t absent_thread = thread_record(5);
     // The first and the last record of a list, as the image has them.
     const auto first_of = [](uint8_t* image, uint32_t queue) { return guest::load<uint32_t>(image, queue); };
     const auto last_of = [](uint8_t* image, uint32_t first) {
@@ -193,9 +193,9 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
       return first;
     };
     const auto run_queue_head = [&](uint8_t* image) { return GuestThreadRecord(image, e).next() == d ? e : d; };
-    // The stranger's record, waiting in `list` with the handle `word`.
-    const auto place_stranger = [&](uint8_t* image, uint32_t list, uint64_t word) {
-      const GuestThreadRecord record(image, stranger);
+    // The absent thread's record, waiting in `list` with the handle `word`.
+    const auto place_absent_thread = [&](uint8_t* image, uint32_t list, uint64_t word) {
+      const GuestThreadRecord record(image, absent_thread);
       record.next() = 0;
       record.queue() = list;
       record.started() = 1;
@@ -210,28 +210,28 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
         {"as taken", [](uint8_t*) {}, ""},
         {"a record in a queue no live thread waits in",
          [&](uint8_t* image) {
-           place_stranger(image, queue_record(1), 9);
-           guest::store<uint32_t>(image, queue_record(1), stranger);
+           place_absent_thread(image, queue_record(1), 9);
+           guest::store<uint32_t>(image, queue_record(1), absent_thread);
          },
          "thread record 0x80100140 in the list at 0x80110020 is no thread that runs here"},
         {"a record holding a live thread's handle at another address",
          [&](uint8_t* image) {
-           place_stranger(image, queue_record(1), GuestThreadRecord(image, b).context());
-           guest::store<uint32_t>(image, queue_record(1), stranger);
+           place_absent_thread(image, queue_record(1), GuestThreadRecord(image, b).context());
+           guest::store<uint32_t>(image, queue_record(1), absent_thread);
          },
          "thread record 0x80100140 in the list at 0x80110020 is no thread that runs here: it holds the handle of "
          "thread record 0x80100040"},
         {"a loop through such a record",
          [&](uint8_t* image) {
-           place_stranger(image, queue_record(0), GuestThreadRecord(image, c).context());
-           GuestThreadRecord(image, stranger).next() = first_of(image, queue_record(0));
-           GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = stranger;
+           place_absent_thread(image, queue_record(0), GuestThreadRecord(image, c).context());
+           GuestThreadRecord(image, absent_thread).next() = first_of(image, queue_record(0));
+           GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = absent_thread;
          },
          "thread record 0x80100140 in the list at 0x80110000 is no thread that runs here: it holds the handle of "
          "thread record 0x80100080"},
         {"an unaligned record",
          [&](uint8_t* image) {
-           GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = stranger + 4;
+           GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = absent_thread + 4;
          },
          "thread record 0x80100144 in the list at 0x80110000 is not aligned"},
         {"a record outside the image",
@@ -241,8 +241,8 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
          "thread record 0x84000000 in the list at 0x80110000 lies outside the state's memory"},
         {"a record marked in the run queue that is no live thread",
          [&](uint8_t* image) {
-           place_stranger(image, kRunQueue, 9);
-           GuestThreadRecord(image, last_of(image, run_queue_head(image))).next() = stranger;
+           place_absent_thread(image, kRunQueue, 9);
+           GuestThreadRecord(image, last_of(image, run_queue_head(image))).next() = absent_thread;
          },
          "thread record 0x80100140 in the run queue is no thread that runs here"},
         {"a list that never ends",
@@ -314,7 +314,7 @@ TEST(RestoredState, AWaiterTheLoadCouldNotSeeIsDroppedWhenAMessageComes) {
   const platform::testing::ChildResult result = platform::testing::run_in_child([] {
     Scenario s;
     auto& [rdram, log, done] = s;
-    const uint32_t b = thread_record(1), stranger = thread_record(5);
+    const uint32_t b = thread_record(1), absent_thread = thread_record(5);
     std::string mismatch = "not checked";
     uint32_t kept_in_3 = 0, kept_in_1 = 0;
     const uint32_t waits = add_entry([&](uint8_t* r, uint32_t) {
@@ -332,8 +332,8 @@ TEST(RestoredState, AWaiterTheLoadCouldNotSeeIsDroppedWhenAMessageComes) {
       guest_queue_receive(r, queue_record(1), 0, 0);
       std::vector<uint8_t> image = image_of(r);
       const MessageQueueRecord unknown = make_queue(image.data(), 3, 4);
-      unknown.receivers() = stranger;
-      const GuestThreadRecord record(image.data(), stranger);
+      unknown.receivers() = absent_thread;
+      const GuestThreadRecord record(image.data(), absent_thread);
       record.queue() = queue_record(3);
       record.started() = 1;
       record.context() = 9;
@@ -373,10 +373,10 @@ TEST(RestoredState, AWaiterThatIsNoThreadEndsARunThatLoadedNoState) {
   expect_fatal(
       [] {
         Scenario s;
-        const uint32_t stranger = thread_record(5);
+        const uint32_t absent_thread = thread_record(5);
         const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
-          make_queue(r, 3, 4).receivers() = stranger;
-          const GuestThreadRecord record(r, stranger);
+          make_queue(r, 3, 4).receivers() = absent_thread;
+          const GuestThreadRecord record(r, absent_thread);
           record.next() = 0;
           record.priority() = 30;
           record.queue() = queue_record(3);

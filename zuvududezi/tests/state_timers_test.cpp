@@ -221,7 +221,7 @@ TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
       std::function<void(std::vector<uint32_t>& words, uint8_t* image)> edit;
       std::string expected;
     };
-    const uint32_t stranger = thread_record(5);
+    const uint32_t absent_thread = thread_record(5);
     const Case cases[] = {
         {"as taken", [](std::vector<uint32_t>&, uint8_t*) {}, ""},
         {"cut short", [](std::vector<uint32_t>& w, uint8_t*) { w.pop_back(); },
@@ -252,8 +252,8 @@ TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
          [&](std::vector<uint32_t>&, uint8_t* image) {
            GuestTimerRecord(image, timer).queue() = queue_record(2);
            MessageQueueRecord(image, queue_record(2)).capacity() = 1;
-           MessageQueueRecord(image, queue_record(2)).receivers() = stranger;
-           GuestThreadRecord(image, stranger).context() = 9;
+           MessageQueueRecord(image, queue_record(2)).receivers() = absent_thread;
+           GuestThreadRecord(image, absent_thread).context() = 9;
          },
          "thread record 0x80100140 in the list at 0x80110040 is no thread that runs here"},
     };

@@ -80,6 +80,6 @@ std::vector<uint8_t> host_records_for_state(uint8_t* rdram);
 // warning (with what follows it, where its link is another list's), and the answer is
 // true. Before any load such a record is a fault of the services, and the answer is
 // false.
-bool drop_restored_stranger(uint8_t* rdram, uint32_t list);
+bool drop_absent_waiter(uint8_t* rdram, uint32_t list);
 
 }  // namespace zuvududezi
