@@ -48,8 +48,8 @@ import summary  # noqa: E402
 import units  # noqa: E402
 from rules import HOST_FORM_PLACES  # noqa: E402
 
-# The name an entry's mangled name reads back with starts here.
-ENTRY_NAME = 'guest::entry<'
+# The names an entry's mangled name reads back with start so (summary.ENTRY_SYMBOLS).
+ENTRY_NAMES = ('guest::entry<', 'guest::abi::invoke_with<', 'guest::abi::invoke<')
 # The guest functions whose host form guest code may call where it stands, by host name.
 LET_BE = {name for name, _ in HOST_FORM_PLACES.values()}
 RULE = 'reaches-a-host-form'
@@ -78,16 +78,22 @@ def function_name(readable):
 
 
 def entry_function(readable):
-    """The function an entry's name read back registers:
-    `void guest::entry<&game::divide_s64>(...)` -> `game::divide_s64`, and
+    """The function an entry's name read back registers, its first template argument:
+    `void guest::entry<&game::divide_s64>(...)` -> `game::divide_s64`,
+    `void guest::abi::invoke<&game::divide_s64, long, long, long, 0ul, 1ul>(...)` -> the same, and
     `void guest::entry<&(os_noop_recomp(unsigned char*))>(...)` -> `os_noop_recomp`."""
-    start = readable.find(ENTRY_NAME)
-    if start < 0:
+    starts = [(readable.find(name), name) for name in ENTRY_NAMES if readable.find(name) >= 0]
+    if not starts:
         return None
-    depth, at = 1, start + len(ENTRY_NAME)
+    start, name = min(starts)
+    depth, at = 0, start + len(name)
     for end in range(at, len(readable)):
-        depth += {'<': 1, '>': -1}.get(readable[end], 0)
-        if depth == 0:
+        character = readable[end]
+        if character in '<(':
+            depth += 1
+        elif character in '>)':
+            depth -= 1
+        if depth < 0 or (depth == 0 and character == ','):
             break
     else:
         return None
@@ -206,16 +212,37 @@ def read_scans(path):
     return libraries
 
 
-def name_the_file(fault, unit, host_forms):
-    """The file of a unit whose code reaches the fault's host form: the last of the fewest
-    leading files whose object reaches it, or None where they do not show it."""
-    if len(unit.files) == 1:
-        return unit.files[0]
-    with tempfile.TemporaryDirectory() as folder:
+class FileNamer:
+    """Names the file of a unit whose code reaches a fault's host form: the last of the
+    fewest leading files whose object reaches it, or None where they do not show it. The
+    leading files of a unit are compiled once for all its faults, and only the first
+    MOST_UNITS units at fault are compiled again at all: a change that breaks the rule
+    everywhere is told at once, its units named whole."""
+    MOST_UNITS = 4
+
+    def __init__(self, host_forms, folder):
+        self.host_forms, self.folder = host_forms, folder
+        self.compiled = {}  # (unit source, leading files) -> the faults of their object, or None
+        self.units = []
+
+    def faults_of_leading(self, unit, count):
+        key = (unit.source, count)
+        if key not in self.compiled:
+            output = unit.compile_leading(count, self.folder)
+            self.compiled[key] = faults_in(summary.summarize(output), self.host_forms) if output else None
+        return self.compiled[key]
+
+    def name(self, fault, unit):
+        if len(unit.files) == 1:
+            return unit.files[0]
+        if unit.source not in self.units:
+            if len(self.units) >= self.MOST_UNITS:
+                return None
+            self.units.append(unit.source)
+
         def reaches(count):
-            output = unit.compile_leading(count, folder)
-            return output is not None and \
-                any(f.symbol == fault.symbol for f in faults_in(summary.summarize(output), host_forms))
+            faults = self.faults_of_leading(unit, count)
+            return faults is not None and any(f.symbol == fault.symbol for f in faults)
 
         low, high = 1, len(unit.files)
         if not reaches(high):
@@ -268,10 +295,12 @@ def main():
                  f'only through its call:: object [{f.rule}]' for s in guest for f in s.findings]
         faults = list({(f.path, f.symbol): f for s in guest for f in faults_in(s, host_forms)}.values())
         commands = units.CompileCommands(args.commands) if faults and args.commands else None
-        for fault in faults:
-            unit = commands.unit_of(fault.path) if commands else None
-            file = name_the_file(fault, unit, host_forms) if unit else fault.path
-            lines.append(report(fault, file, rows, host_forms, root, unit))
+        with tempfile.TemporaryDirectory() as folder:
+            namer = FileNamer(host_forms, folder)
+            for fault in faults:
+                unit = commands.unit_of(fault.path) if commands else None
+                file = namer.name(fault, unit) if unit else fault.path
+                lines.append(report(fault, file, rows, host_forms, root, unit))
         lines = list(dict.fromkeys(lines))
     except (CheckError, elf.ElfError, units.UnitError, OSError) as error:
         lines = [f'error: {error}']

@@ -11,8 +11,12 @@ import os
 import elf
 import preprocessed
 
-# The registered entry of a typed guest function, by the start of its mangled name.
-ENTRY_SYMBOL = '_ZN5guest5entryI'
+# The registered entry of a typed guest function, and the templates it runs the function
+# through (guest::abi::invoke_with, guest::abi::invoke: inlined into the entry where the
+# compiler optimizes, functions of their own where it does not), by the start of their
+# mangled names. Each is instantiated for one function, its first template argument, and
+# its section is the registration's own.
+ENTRY_SYMBOLS = ('_ZN5guest5entryI', '_ZN5guest3abi11invoke_withI', '_ZN5guest3abi6invokeI')
 # Sections whose relocations are not code or data of the program: debugging information,
 # unwinding tables, notes.
 NOT_PROGRAM = ('.debug', '.eh_frame', '.note', '.comment')
@@ -58,7 +62,7 @@ def summarize(path, unit=None, root=None, exempt=None):
         for symbol in obj.symbols:
             if not symbol.defined or symbol.local:
                 continue
-            if symbol.name.startswith(ENTRY_SYMBOL):
+            if symbol.name.startswith(ENTRY_SYMBOLS):
                 entries[symbol.name] = symbol.section
             elif symbol.type == elf.STT_FUNC:
                 defined.add(symbol.name)

@@ -250,20 +250,26 @@ int32_t through_a_constant(unsigned char* r) { return kNative(r, 2); }
 
 
 class Checking(Folder):
-    def scans(self):
-        callee = self.compile('callee.cpp', REGISTERED, *(f'-I{i}' for i in INCLUDES))
-        caller = self.compile('caller.cpp', CALLER)
+    def scans(self, *flags):
+        callee = self.compile('callee.cpp', REGISTERED, *(f'-I{i}' for i in INCLUDES), *flags)
+        caller = self.compile('caller.cpp', CALLER, *flags)
         return summary.summarize(callee), summary.summarize(caller)
 
     def test_each_entry_names_its_host_form_and_the_reach_of_another_is_found(self):
-        callee, caller = self.scans()
-        host_forms = check_guest_objects.HostForms([callee, caller])
-        self.assertEqual(sorted(host_forms.function.items()),
-                         [('_Z9os_nativePhi', 'os_native'), ('_ZN4game3addEPhii', 'game::add')],
-                         'the registered function and the native, not the other function of the name')
-        faults = check_guest_objects.faults_in(caller, host_forms)
-        self.assertEqual(sorted(f.symbol for f in faults), ['_Z9os_nativePhi', '_ZN4game3addEPhii'])
-        self.assertEqual(check_guest_objects.faults_in(callee, host_forms), [], 'the entries reach their own')
+        # Unoptimized (as the sanitizers' build compiles), the entry runs its function
+        # through the instances of guest::abi::invoke_with and invoke, which are the
+        # registration's own too.
+        for flags in ((), ('-O0',)):
+            with self.subTest(flags=flags):
+                callee, caller = self.scans(*flags)
+                host_forms = check_guest_objects.HostForms([callee, caller])
+                self.assertEqual(sorted(host_forms.function.items()),
+                                 [('_Z9os_nativePhi', 'os_native'), ('_ZN4game3addEPhii', 'game::add')],
+                                 'the registered function and the native, not the other function of the name')
+                faults = check_guest_objects.faults_in(caller, host_forms)
+                self.assertEqual(sorted(f.symbol for f in faults), ['_Z9os_nativePhi', '_ZN4game3addEPhii'])
+                self.assertEqual(check_guest_objects.faults_in(callee, host_forms), [],
+                                 'the entries reach their own')
 
     def test_a_function_no_object_registers_fails_the_check(self):
         callee, caller = self.scans()

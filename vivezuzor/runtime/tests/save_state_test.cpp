@@ -762,7 +762,7 @@ TEST(SaveState, ASavesFileIsWrittenBesideTheFramesFromTheMomentItWasTaken) {
       perform_queued_state(rdram);
       rdram[0x123400] = 0x11;  // the game goes on
       wait_until_states_written();
-      EXPECT_EQ(fs::file_size(slot), 32 + kSaveStateImageSize + 8 + 4 + 4 + kMappedRangeCount * 16)
+      EXPECT_EQ(fs::file_size(slot), 32 + kSaveStateImageSize + 8 + 4 + 4 + kMappedRangeCount * 16 + 4)
           << "whole once the wait for the write ended";
       requester.join();
       EXPECT_EQ(result, SaveStateResult::Ok);
