@@ -530,9 +530,14 @@ endfunction()
 # they are compiled (scan_guest_objects.py, which reads again only the objects compiled
 # again), then the records of them all are checked together; each program that links
 # guest code (`programs`) links only once they have passed.
+#
+# The check reads the objects of every guest library, so each program waits for them all.
+# The builds of the fuzz targets and of the OS services' tests under ThreadSanitizer,
+# which link few guest libraries or none, leave it to the others (VELT_GUEST_OBJECT_CHECK
+# off): they would compile every guest library for it.
 function(velt_add_guest_object_check programs)
   get_property(rows GLOBAL PROPERTY VELT_GUEST_OBJECT_ROWS)
-  if(NOT rows)
+  if(NOT rows OR NOT VELT_GUEST_OBJECT_CHECK)
     return()
   endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
