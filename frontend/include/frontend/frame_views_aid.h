@@ -13,7 +13,8 @@
 // loaded state's game only from then on; of the last of them (recomp::StateWait), under
 // "state frames" the game frames it waited from its request until it was taken, under
 // "state ms" the host time between, in milliseconds, under "state stand ms" the part of
-// it the game stood for the state (from the begin of the step that took it), under
+// it the game stood for the moment to be made (from the begin of the step that took it;
+// the copy of guest memory and a save's file after it), under
 // "state pace ms" how long the three game steps just before its request took, under
 // "state step ms" the longest of them, and under "state gap ms" the longest time between
 // two game steps around it (empty until the step after the one that took it has begun).

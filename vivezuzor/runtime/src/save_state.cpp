@@ -528,6 +528,12 @@ bool apply_load(uint8_t* rdram, std::optional<LoadedState>& load) {
     note_frame_not_taken(blocker);
     return false;
   }
+  // Taken once the moment is made and the image agrees with it: the copy that follows is
+  // the state's own, as a save's copy and its file are.
+  {
+    std::lock_guard lock(state_mutex);
+    note_taken(load->queued);
+  }
   std::memcpy(rdram, load->image.get(), kSaveStateImageSize);
   if (load->has_code_state) {
     overlays::restore_loaded_sections(load->sections);
@@ -536,10 +542,6 @@ bool apply_load(uint8_t* rdram, std::optional<LoadedState>& load) {
   }
   if (state_services.adopt != nullptr)
     state_services.adopt(rdram, host_records);
-  {
-    std::lock_guard lock(state_mutex);
-    note_taken(load->queued);
-  }
   loads_applied.fetch_add(1);
   return true;
 }

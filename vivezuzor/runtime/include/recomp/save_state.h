@@ -95,7 +95,10 @@ uint64_t saved_state_count();
 // How the last operation taken went from its request to its frame: the game frames
 // that began from the request on until the one that took it (that one included; 0 when
 // it was taken by the frame under way as it was queued), the host time between, the
-// part of it the game stood for the state (from the begin of the frame that took it),
+// part of it the game stood for the moment to be made (from the begin of the frame that
+// took it until the host was at rest and the load's image agreed with it; the copy of
+// guest memory, into a save's image or from a load's, is the state's own and comes
+// after, as a save's file does),
 // how long the three game frames just before the request took (from the begin of the
 // first to the begin of the one after the third; 0 before the game has had as many) and
 // the longest of them, and the longest time between two game frames' begins from the
