@@ -108,13 +108,7 @@ std::string check_run_queue(uint8_t* image, const std::vector<LiveThread>& live,
   }
   if (marked.empty())
     return {};
-  std::vector<uint32_t> heads;
-  for (const uint32_t thread : marked) {
-    const bool linked = std::any_of(marked.begin(), marked.end(),
-                                    [&](uint32_t other) { return GuestThreadRecord(image, other).next() == thread; });
-    if (!linked)
-      heads.push_back(thread);
-  }
+  const std::vector<uint32_t> heads = unlinked_records(image, marked);
   std::vector<uint32_t> seen;
   if (std::string fault = walk_list(image, live, kRunQueue, heads.empty() ? marked.front() : heads.front(), seen);
       !fault.empty())

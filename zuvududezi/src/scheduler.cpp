@@ -122,18 +122,23 @@ void make_ready(uint8_t* rdram, uint32_t thread) {
   GuestThreadRecord(rdram, thread).started() = 1;
 }
 
+std::vector<uint32_t> unlinked_records(uint8_t* memory, const std::vector<uint32_t>& threads) {
+  std::vector<uint32_t> heads;
+  for (const uint32_t thread : threads) {
+    const bool linked = std::any_of(threads.begin(), threads.end(),
+                                    [&](uint32_t other) { return GuestThreadRecord(memory, other).next() == thread; });
+    if (!linked)
+      heads.push_back(thread);
+  }
+  return heads;
+}
+
 void adopt_run_queue(uint8_t* rdram, const std::vector<uint32_t>& threads) {
   const auto member = [&](uint32_t thread) {
     return std::find(threads.begin(), threads.end(), thread) != threads.end();
   };
   // The head is the one thread no other one links to.
-  std::vector<uint32_t> heads;
-  for (const uint32_t thread : threads) {
-    const bool linked = std::any_of(threads.begin(), threads.end(),
-                                    [&](uint32_t other) { return GuestThreadRecord(rdram, other).next() == thread; });
-    if (!linked)
-      heads.push_back(thread);
-  }
+  const std::vector<uint32_t> heads = unlinked_records(rdram, threads);
   if (heads.size() <= 1) {
     size_t seen = 0;
     uint32_t at = heads.empty() ? 0 : heads.front();

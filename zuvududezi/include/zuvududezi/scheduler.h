@@ -27,6 +27,9 @@ void make_ready(uint8_t* rdram, uint32_t thread);
 // records link no single list of exactly these threads, they are linked again by
 // priority.
 void adopt_run_queue(uint8_t* rdram, const std::vector<uint32_t>& threads);
+// The records of `threads` (in guest memory or in a state's image at `memory`) that no
+// other of them links to through its `next` word: the heads of the lists they form.
+std::vector<uint32_t> unlinked_records(uint8_t* memory, const std::vector<uint32_t>& threads);
 // Gives the turn to the run queue's head for good: the caller's thread has ended (its
 // entry returned, or it destroyed itself), and its fiber is freed once the head runs.
 [[noreturn]] void run_next_ready(uint8_t* rdram);
