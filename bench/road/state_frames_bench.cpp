@@ -18,7 +18,8 @@
 //   save_ms, load_ms                the host time from the request until it was taken, in
 //                                   ms, mean; save_ms_max, load_ms_max the most
 //   save_stand_ms, load_stand_ms    the part of it from the begin of the step that took it
-//                                   (the game standing for the state), in ms, mean;
+//                                   (the game standing for the moment to be made; the
+//                                   copy of memory comes after), in ms, mean;
 //                                   save_stand_ms_max, load_stand_ms_max the most
 //   save_gap_ms, load_gap_ms        the longest time between two game steps from the last
 //                                   before the request to the first after the one that
