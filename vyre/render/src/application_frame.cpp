@@ -102,6 +102,12 @@ void Application::setFullscreenMode(bool enabled) { appWindow->setFullscreenMode
 
 void Application::finishGuestMemoryWork() {
   workloadRing->waitForProcessed(state->lastWorkloadId());
+  // The workload thread may still render the later frames of an interpolated workload.
+  workloadRing->waitForProcessing();
+}
+
+void Application::finishQueuedFrames() {
+  workloadRing->waitForProcessed(state->lastWorkloadId());
   presentRing->waitForPresented(state->presentCount());
   workloadRing->waitForProcessing();
   presentRing->waitForPresentPass();
@@ -111,7 +117,7 @@ void Application::adoptRestoredMemory() {
   // The frames queued so far are passed over; once the threads have worked through
   // them, nothing renders or shows while what they kept goes.
   presentRing->awaitRestoredPicture(state->presentCount());
-  finishGuestMemoryWork();
+  finishQueuedFrames();
   state->forgetGuestMemory();
   ramRenderer->forgetGuestMemory();
   workloadProcessor->forgetGuestMemory();
@@ -210,11 +216,7 @@ void Application::rebuildRasterPipelines() {
 }
 
 void Application::waitForGpuIdle() {
-  workloadRing->waitForProcessed(state->lastWorkloadId());
-  presentRing->waitForPresented(state->presentCount());
-  // The workload thread may still render the later frames of an interpolated workload.
-  workloadRing->waitForProcessing();
-  presentRing->waitForPresentPass();
+  finishQueuedFrames();
   // No compile thread may still build from the pipelines the caller replaces next.
   shaderStore->waitForIdle();
 }

@@ -79,8 +79,9 @@ class RendererContext {
   // timeline's, and every task from here on is the restored game's.
   virtual void on_state_restored() {}
   // Returns once the renderer has done with guest memory all it was handed so far: the
-  // lists read are drawn, what they write back to guest memory is written and the
-  // pictures asked for are out. A save state then takes the memory, or replaces it.
+  // lists read are drawn and what they write back to guest memory is written (a picture
+  // asked for has copied what it shows). A save state then takes the memory, or
+  // replaces it.
   virtual void finish_memory_work() {}
   virtual void submit_graphics_task(const OSTask* task) = 0;
   virtual void present_vi_frame() = 0;

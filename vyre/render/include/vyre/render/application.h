@@ -133,9 +133,13 @@ class Application : public ApplicationWindow::Listener {
   // framebuffer that a task after the load drew, or one whose bytes the game's CPU wrote
   // whole since the load (LoadedMemoryHashes::Writes), shown by the VI.
   void adoptRestoredMemory();
+  // Returns once the workloads queued so far are done with guest memory: drawn and
+  // written back. A picture asked for shows from the copy of guest memory it took then,
+  // so the presents need not be waited for.
+  void finishGuestMemoryWork();
   // Returns once the workloads and the frames queued so far are done: drawn, written back
   // to guest memory and presented or passed over.
-  void finishGuestMemoryWork();
+  void finishQueuedFrames();
   void publishUserConfiguration(bool framebufferReset);
   void rebuildMultisampling();
   // The steps of a live antialiasing change after the device check: the pipelines and
