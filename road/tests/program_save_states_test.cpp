@@ -5,7 +5,7 @@
 // pause open) and loaded again through it, in the session that saved them and in the
 // next, at other moments and over states of other moments. Every save and every load is
 // taken within a few game frames of its request, the game standing for it no longer
-// than three of its steps before the request, as the program's frame views count them,
+// than its three steps before the request, as the program's frame views count them,
 // and the test drives the game by its steps and pictures, never by the time a key
 // is held. After every load the screen shows the state's moment and the game answers
 // the pad as it did there: in the room the player walks (the picture moves under the
@@ -56,6 +56,10 @@ enum Slot : int { kIntroSlot = 1, kFileSelectSlot = 2, kStandingSlot = 3, kWalki
 
 // A state is taken within this many game frames of its request.
 constexpr uint64_t kStateFrames = 3;
+// The game runs at twice the console's rate here, not at the road's eight times: there
+// the host, not the retraces, paces its steps and the renderer always has frames in
+// flight, which a state waits out; a player's machine keeps up with the game's pace.
+constexpr int kStatesRetraceRate = 120;
 
 // Over the game window's top left, the menu bar, and the File menu's submenus as wide as
 // this right of their entries.
@@ -98,7 +102,7 @@ class ProgramSaveStates : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (folder_.path() / "audio.raw").c_str(), 1);
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
-    setenv(frontend::kRetraceRateVariable, std::to_string(kRetraceRate).c_str(), 1);
+    setenv(frontend::kRetraceRateVariable, std::to_string(kStatesRetraceRate).c_str(), 1);
     setenv(frontend::kFrameViewsVariable, frames_->file().c_str(), 1);
     xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
     child_ = std::make_unique<ChildProcess>(start({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null",
@@ -366,20 +370,18 @@ class ProgramSaveStates : public ::testing::Test {
   }
 
   // The last state taken: a few game frames at most from its request, and the game stood
-  // for it (from the begin of the step that took it) no longer than three of its steps
-  // as long as the longest of the three just before the request, as the program
-  // measures its steps: the steps of a loaded machine vary from one to the next.
+  // for it (from the begin of the step that took it) no longer than its three steps just
+  // before the request took, as the program measures its steps.
   std::string taken_soon(const std::string& what) {
-    constexpr double kStandSteps = 3.0;
     const uint64_t frames = steps_view("state frames");
     if (frames > kStateFrames)
       return what + " was taken " + std::to_string(frames) + " game frames after its request";
-    const std::string stood = steps_view_text("state stand ms"), step = steps_view_text("state step ms");
-    if (stood.empty() || step.empty() || std::stod(step) <= 0.0)
-      return what + ": the game steps' view shows no time of it (" + stood + " ms, a step " + step + " ms)";
-    if (std::stod(stood) > kStandSteps * std::stod(step))
-      return what + " stood the game " + stood + " ms, longer than three of its steps before the request (the " +
-             "longest " + step + " ms, the three " + steps_view_text("state pace ms") + " ms); it was taken " +
+    const std::string stood = steps_view_text("state stand ms"), pace = steps_view_text("state pace ms");
+    if (stood.empty() || pace.empty() || std::stod(pace) <= 0.0)
+      return what + ": the game steps' view shows no time of it (" + stood + " ms, three steps " + pace + " ms)";
+    if (std::stod(stood) > std::stod(pace))
+      return what + " stood the game " + stood + " ms, longer than its three steps before the request (" + pace +
+             " ms, the longest " + steps_view_text("state step ms") + " ms); it was taken " +
              steps_view_text("state ms") + " ms after its request";
     return {};
   }
