@@ -318,6 +318,8 @@ SaveStateResult read_trailer(std::ifstream& file, bool trailer_follows, LoadedSt
     const uint8_t* record = body.data() + size_t{count} * form->record_size + i * kRangeRecordSize;
     state.ranges[i] =
         MappedRange{static_cast<uint8_t>(get32(record) != 0), get32(record + 4), get32(record + 8), get32(record + 12)};
+    if (!can_map(state.ranges[i]))
+      return SaveStateResult::Invalid;
   }
   state.has_code_state = true;
   return SaveStateResult::Ok;

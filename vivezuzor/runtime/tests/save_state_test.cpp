@@ -1,6 +1,7 @@
 #include "recomp/save_state.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -251,6 +252,14 @@ std::vector<uint32_t> with_ranges(std::vector<uint32_t> words) {
   return words;
 }
 
+// A trailer of no records whose first mapped range has the words given (valid, virtual
+// start, physical start, size).
+std::vector<uint32_t> with_range(const std::array<uint32_t, 4>& range) {
+  std::vector<uint32_t> words = with_ranges({3, 0});
+  std::copy(range.begin(), range.end(), words.begin() + 2);
+  return words;
+}
+
 TEST(SaveState, AThousandRoomLoadsKeepOneRecordPerLoadedSection) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
@@ -391,6 +400,13 @@ TEST(SaveState, TrailersAreCheckedAgainstTheFileBeforeAnythingIsRead) {
          }(),
          SaveStateResult::Invalid},
         {"no records", with_ranges({3, 0}), SaveStateResult::Ok},
+        {"a range as the game maps one", with_range({1, 0x70000000, 0x100801, 0x2000}), SaveStateResult::Ok},
+        {"an unused range of any words", with_range({0, 0x70000801, 0x100801, 0x3001}), SaveStateResult::Ok},
+        {"a range off its pages", with_range({1, 0x70000800, 0x100000, 0x2000}), SaveStateResult::Invalid},
+        {"a range of no page mask's size", with_range({1, 0x70000000, 0x100000, 0x3000}), SaveStateResult::Invalid},
+        {"a range smaller than a page", with_range({1, 0x70000000, 0x100000, 0x800}), SaveStateResult::Invalid},
+        {"a range off a multiple of its size", with_range({1, 0x70001000, 0x100000, 0x2000}),
+         SaveStateResult::Invalid},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);

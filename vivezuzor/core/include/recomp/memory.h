@@ -28,6 +28,13 @@ struct MappedRange {
 };
 inline constexpr size_t kMappedRangeCount = 32;
 using MappedRangeTable = std::array<MappedRange, kMappedRangeCount>;
+// Whether guest memory can show `range`: one left unused, or a range as osMapRange makes
+// one, of a power-of-two size of a page (4 KiB) or more whose virtual start is a
+// multiple of it. A table read from outside (a save state's) must hold only such ranges.
+constexpr bool can_map(const MappedRange& range) {
+  return !range.valid || (range.size >= 0x1000 && (range.size & (range.size - 1)) == 0 &&
+                          range.virtual_start % range.size == 0);
+}
 
 namespace detail {
 // Process-wide; written only through set_mapped_range(s), by the running guest thread.
