@@ -101,9 +101,6 @@ int32_t ring_slot(int32_t from, int32_t steps, int32_t capacity) {
                               static_cast<uint32_t>(capacity));
 }
 
-uint32_t receivers_list(uint32_t queue) { return queue; }
-uint32_t senders_list(uint32_t queue) { return queue + 4; }
-
 // Waits in the queue's list until the partner operation makes the caller ready.
 void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
   const uint32_t self = current_guest_thread();

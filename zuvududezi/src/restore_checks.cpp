@@ -160,7 +160,7 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedT
     lists.push_back(list);
   }
   for (const uint32_t queue : used_queue_records(rdram)) {
-    for (const uint32_t list : {queue, queue + 4}) {
+    for (const uint32_t list : {receivers_list(queue), senders_list(queue)}) {
       if (!contains(lists, list) && holds_its_waiters(image, list))
         lists.push_back(list);
     }
@@ -174,7 +174,7 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedT
       return name + ", outside the state's memory";
     if (const std::string fault = queue_ring_fault(image, queue); !fault.empty())
       return name + ", a queue that " + fault;
-    for (const uint32_t list : {queue, queue + 4}) {
+    for (const uint32_t list : {receivers_list(queue), senders_list(queue)}) {
       if (!contains(lists, list))
         lists.push_back(list);
     }

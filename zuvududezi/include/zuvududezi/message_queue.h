@@ -26,6 +26,11 @@ int32_t guest_queue_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_
 // 0, or -1 when the queue is empty and the caller does not block. `out` = 0 discards.
 int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_t flag);
 
+// A queue's two wait lists, each named by the address of its head word in the record
+// (MessageQueueRecord's receivers and senders).
+inline uint32_t receivers_list(uint32_t queue) { return queue; }
+inline uint32_t senders_list(uint32_t queue) { return queue + 4; }
+
 // Why the queue record's fields describe no ring that can exist (its capacity, its
 // count or its first index out of range); empty when they describe one.
 std::string queue_ring_fault(uint8_t* rdram, uint32_t queue);
