@@ -4,13 +4,19 @@ the lookup, whatever the source spelled.
 
 A guest function's host form is the function its registration hands to the registered
 entry (`guest::entry<&function>`, which the registration macros instantiate): the entries
-each object defines say which symbol is the host form of which function. Reading the
-records of every guest library's objects (scan_guest_objects.py) and of the runtime's
-natives (whose services are guest functions too), the check fails where an object of
-guest code relocates against a host form anywhere but in that function's own entry: a
-call, an address in a table, a reference through a declaration of its own, whichever name
-the source gave it. The one place of guest code that calls a native's body by its host
-form (HOST_FORM_PLACES of tools/guest_calls/rules.py) is let be.
+that the objects of the registering files define (the file of each function's row in the
+generator's guest_host_forms.tsv) say which symbol is the host form of which function.
+Reading the records of every guest library's objects (scan_guest_objects.py) and of the
+runtime's natives (whose services are guest functions too), the check fails where an
+object of guest code relocates
+- against a host form anywhere but in that function's own entry: a call, an address in a
+  table, a reference through a declaration of its own, whichever name the source gave it;
+- against a function's entry (or instantiates one) outside the function's registration:
+  the entry run by its address rather than found by the lookup;
+- against the functions that hand out the rows of every registration (REGISTRATION_ROWS),
+  where a row's entry is found by name and run past the lookup.
+The one place of guest code that calls a native's body by its host form
+(HOST_FORM_PLACES of tools/guest_calls/rules.py) is let be.
 
 A guest library compiles a batch of its files as one unit, one object: the compiler binds
 a reference to a function the same unit defines without a trace in the object. There the
@@ -20,6 +26,9 @@ a binding to a linker symbol, a pragma that silences the marks, a line marker), 
 check refuses at its file and line. Where a unit's object reaches a host form, the check
 names the file by compiling the unit's leading files again (halving) until their object
 reaches it.
+
+An object the check cannot read (of another format, or of a link-time build that holds
+only the compiler's intermediate code) fails the scan, which names it.
 
 Each fault names the file, the function (its name, address and section, from the
 generator's guest_host_forms.tsv) and where in the object.
@@ -52,7 +61,12 @@ from rules import HOST_FORM_PLACES  # noqa: E402
 ENTRY_NAMES = ('guest::entry<', 'guest::abi::invoke_with<', 'guest::abi::invoke<')
 # The guest functions whose host form guest code may call where it stands, by host name.
 LET_BE = {name for name, _ in HOST_FORM_PLACES.values()}
+# The functions that hand out the rows of every registration (recomp/guest_declaration.h,
+# guest/section.h), by the start of their mangled names: the runtime's start and the
+# tools read them; guest code that does can call any row's entry past the lookup.
+REGISTRATION_ROWS = ('_ZN5guest18declared_functionsE', '_ZN5guest22assemble_section_tableE')
 RULE = 'reaches-a-host-form'
+ROWS_RULE = 'reads-the-registration-rows'
 
 
 class CheckError(Exception):
@@ -106,58 +120,109 @@ def entry_function(readable):
 
 
 class HostForms:
-    """The host form of each guest function, from the entries the objects define: its
-    mangled name -> the function's qualified name, and each entry -> the host forms it
-    registers (the only code that relocates against them)."""
+    """The host form of each guest function, from the entries that register it: its mangled
+    name -> the function's qualified name, and each entry -> the host forms it registers
+    (the only code that relocates against them). An entry registers its function only in
+    the object compiled from the file that the generator's table (`rows`) says registers
+    the function: anywhere else it is guest code that reaches the function past the lookup.
+    A function the table has no row for (one only the loaded records name, bound where the
+    records are read) is registered by its entry wherever that stands."""
 
-    def __init__(self, summaries):
+    def __init__(self, summaries, rows, root):
+        self.root = root
+        self.registering = {}  # qualified name -> the files (from the root) that register it
+        for host, entries in rows.items():
+            self.registering[host] = {row.declared.rsplit(':', 1)[0] for row in entries}
         wanted = set()
         for s in summaries:
             wanted.update(s.entries)
             wanted.update(s.defined)
+            wanted.update(name for name in s.outside if name.startswith(summary.ENTRY_SYMBOLS))
             for names in s.in_sections.values():
                 wanted.update(names)
-        readable = demangle(wanted)
+        self.readable = demangle(wanted)
+        self.files = {}  # object -> its files, from the root
         self.function = {}  # mangled host form -> qualified name
         self.registers = {}  # mangled entry -> mangled host forms
         for s in summaries:
             defined = {}
             for name in s.defined:
-                defined.setdefault(function_name(readable[name]), []).append(name)
+                defined.setdefault(function_name(self.readable[name]), []).append(name)
             for entry, section in s.entries.items():
-                function = entry_function(readable[entry])
+                function = self.entry_function(entry)
                 if function is None:
                     raise CheckError(f'{s.path}: cannot read the function the entry {entry} registers')
+                if not self.registers_here(entry, s):
+                    continue
                 # The entry calls its function, unless it holds the body inlined: then the
                 # function is defined beside it.
-                found = [n for n in s.in_sections[section] if function_name(readable[n]) == function]
+                found = [n for n in s.in_sections[section] if function_name(self.readable[n]) == function]
                 for name in found or defined.get(function, []):
                     self.function[name] = function
                     self.registers.setdefault(entry, set()).add(name)
+
+    def entry_function(self, entry):
+        """The function an entry's mangled name registers, or None."""
+        if entry not in self.readable:
+            self.readable.update(demangle([entry]))
+        return entry_function(self.readable[entry])
+
+    def registers_here(self, entry, s):
+        """Whether the entry, in the object `s`, is its function's registration."""
+        files = self.registering.get(self.entry_function(entry))
+        if files is None:
+            return True
+        if s.path not in self.files:
+            self.files[s.path] = {os.path.relpath(f, self.root) for f in s.files}
+        return bool(files & self.files[s.path])
 
     def reached(self, name):
         """Whether relocating against `name` reaches a host form guest code must not reach."""
         return name in self.function and self.function[name] not in LET_BE
 
+    def stray_entry(self, name, s):
+        """The function whose entry `name` is, where relocating against it in the object `s`
+        reaches the function outside its registration (and guest code must not reach it)."""
+        if not name.startswith(summary.ENTRY_SYMBOLS) or self.registers_here(name, s):
+            return None
+        function = self.entry_function(name)
+        return function if function not in LET_BE else None
+
+
+# How a fault reaches: by a host form, by an entry outside the function's registration, or
+# by the rows of every registration, from which any function's entry can be taken.
+HOST_FORM, ENTRY, ROWS = 'host form', 'entry', 'rows'
+
 
 class Fault:
-    """An object's relocation against a host form: the object, the host form's mangled
-    name, and the section and offset where it stands."""
+    """An object's relocation that reaches a guest function past the lookup: the object,
+    the symbol relocated against, the section and offset where it stands, the function
+    reached (None for the registration rows) and how (HOST_FORM, ENTRY or ROWS)."""
 
-    def __init__(self, path, symbol, section, offset):
+    def __init__(self, path, symbol, section, offset, function, how):
         self.path, self.symbol, self.section, self.offset = path, symbol, section, offset
+        self.function, self.how = function, how
 
 
 def faults_in(s, host_forms):
-    """Where an object relocates against a host form outside that function's own entry."""
-    found = [Fault(s.path, name, section, offset) for name, (section, offset) in sorted(s.outside.items())
-             if host_forms.reached(name)]
-    for section, names in sorted(s.in_sections.items()):
-        own = set()
-        for entry, at in s.entries.items():
-            if at == section:
-                own |= host_forms.registers.get(entry, set())
-        found += [Fault(s.path, name, section, 0) for name in sorted(names - own) if host_forms.reached(name)]
+    """Where an object relocates against a host form outside that function's own entry,
+    against an entry outside its function's registration, or against the registration
+    rows."""
+    own = {}  # section -> the host forms its entries register here
+    for entry, at in s.entries.items():
+        if host_forms.registers_here(entry, s):
+            own.setdefault(at, set()).update(host_forms.registers.get(entry, set()))
+    relocated = sorted(s.outside.items()) + [(name, (section, 0)) for section, names in sorted(s.in_sections.items())
+                                             for name in sorted(names)]
+    found = []
+    for name, (section, offset) in relocated:
+        stray = host_forms.stray_entry(name, s)
+        if host_forms.reached(name) and name not in own.get(section, ()):
+            found.append(Fault(s.path, name, section, offset, host_forms.function[name], HOST_FORM))
+        elif stray is not None:
+            found.append(Fault(s.path, name, section, offset, stray, ENTRY))
+        elif name.startswith(REGISTRATION_ROWS):
+            found.append(Fault(s.path, name, section, offset, None, ROWS))
     return found
 
 
@@ -229,7 +294,8 @@ class FileNamer:
         key = (unit.source, count)
         if key not in self.compiled:
             output = unit.compile_leading(count, self.folder)
-            self.compiled[key] = faults_in(summary.summarize(output), self.host_forms) if output else None
+            self.compiled[key] = faults_in(summary.summarize(output, unit.files[:count]), self.host_forms) \
+                if output else None
         return self.compiled[key]
 
     def name(self, fault, unit):
@@ -256,24 +322,27 @@ class FileNamer:
         return unit.files[low - 1]
 
 
-def report(fault, file, rows, host_forms, root, unit):
-    function = host_forms.function[fault.symbol]
-    entries = rows.get(function, [])
-    if entries:
-        row = entries[0]
-        calls = ', '.join(dict.fromkeys(f'call::{r.call}' for r in entries))
-        what = (f'the guest function {row.call} (0x{row.address:08X} in section {row.section}, declared at '
-                f'{row.declared})')
-    else:
-        calls, what = 'its call:: object', f'the guest function {function}'
+def report(fault, file, rows, root, unit):
     if file is not None:
         where = os.path.relpath(file, root)
     else:
         where = 'one of ' + ', '.join(os.path.relpath(f, root) for f in unit.files) + ' (compiled as one unit)'
     holder, is_symbol = summary.holder_of(fault.path, fault.section, fault.offset)
     holder = demangle([holder])[holder] if is_symbol else holder
-    return (f'error: {where} reaches {what} by its host form, in {holder}, not through the lookup: call it '
-            f'through {calls} [{RULE}]')
+    if fault.how == ROWS:
+        rows_function = function_name(demangle([fault.symbol])[fault.symbol])
+        return (f'error: {where} reads the registration rows ({rows_function}), in {holder}: guest code reaches a guest '
+                f'function through its call:: object or the lookup, never by a row\'s entry [{ROWS_RULE}]')
+    entries = rows.get(fault.function, [])
+    if entries:
+        row = entries[0]
+        calls = ', '.join(dict.fromkeys(f'call::{r.call}' for r in entries))
+        what = (f'the guest function {row.call} (0x{row.address:08X} in section {row.section}, declared at '
+                f'{row.declared})')
+    else:
+        calls, what = 'its call:: object', f'the guest function {fault.function}'
+    how = 'by its host form' if fault.how == HOST_FORM else 'by its registered entry, outside its registration'
+    return f'error: {where} reaches {what} {how}, in {holder}, not through the lookup: call it through {calls} [{RULE}]'
 
 
 def main():
@@ -288,7 +357,7 @@ def main():
     try:
         libraries = read_scans(args.scans)
         rows = read_rows(args.host_forms)
-        host_forms = HostForms([s for _, _, summaries in libraries for s in summaries])
+        host_forms = HostForms([s for _, _, summaries in libraries for s in summaries], rows, root)
         check_every_row_found(rows, {owner for _, owner, _ in libraries}, host_forms)
         guest = [s for role, _, summaries in libraries if role == 'guest' for s in summaries]
         lines = [f'error: {os.path.relpath(f.file, root)}:{f.line}: {f.what}: guest code reaches a guest function '
@@ -300,7 +369,7 @@ def main():
             for fault in faults:
                 unit = commands.unit_of(fault.path) if commands else None
                 file = namer.name(fault, unit) if unit else fault.path
-                lines.append(report(fault, file, rows, host_forms, root, unit))
+                lines.append(report(fault, file, rows, root, unit))
         lines = list(dict.fromkeys(lines))
     except (CheckError, elf.ElfError, units.UnitError, OSError) as error:
         lines = [f'error: {error}']

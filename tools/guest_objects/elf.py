@@ -1,9 +1,11 @@
 """The parts of an ELF relocatable object the object check reads: its sections, its
 symbol table and its relocations.
 
-Only 64-bit little-endian objects (the build's, x86-64) are read. A file that is not one,
-or whose tables lie outside the file, raises ElfError with what is wrong, never an
-exception of the reading itself.
+Only 64-bit little-endian relocatable objects (the build's, x86-64) holding the code the
+compiler wrote are read. A file that is not one (another format, an object of a link-time
+build that holds only the compiler's intermediate code, whose code the link makes and no
+object shows), or whose tables lie outside the file, raises ElfError naming the file and
+what is wrong, never an exception of the reading itself.
 """
 
 import mmap
@@ -13,6 +15,7 @@ SHT_SYMTAB = 2
 SHT_RELA = 4
 SHT_REL = 9
 SHT_SYMTAB_SHNDX = 18
+ET_REL = 1
 SHN_UNDEF = 0
 SHN_LORESERVE = 0xFF00
 SHN_XINDEX = 0xFFFF
@@ -25,6 +28,12 @@ SECTION = struct.Struct('<IIQQQQIIQQ')
 SYMBOL = struct.Struct('<IBBHQQ')
 RELA = struct.Struct('<QQq')
 REL = struct.Struct('<QQ')
+# What a file that is not an ELF object may be instead, by its first bytes.
+OTHER_FORMATS = ((b'BC\xc0\xde', 'LLVM bitcode, as a link-time build (-flto) writes'), (b'!<arch>\n', 'an archive'))
+# The sections of the compiler's intermediate code in an object of a link-time build, and
+# the symbol that marks an object that holds nothing else (no code, no relocations).
+LTO_SECTIONS = '.gnu.lto_'
+LTO_SLIM = '__gnu_lto_slim'
 
 
 class ElfError(Exception):
@@ -61,18 +70,23 @@ class ElfObject:
             try:
                 self.data = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
             except (ValueError, OSError) as error:
-                raise ElfError(f'{path}: cannot be read as an object ({error})') from None
+                raise ElfError(f'{path}: cannot be mapped ({error}): the object check cannot read it') from None
         try:
             self._read_sections()
             self._read_symbols()
+            self._check_code()
         except struct.error:
-            raise ElfError(f'{path}: a table lies outside the file') from None
+            self.data.close()
+            raise ElfError(f'{path}: a table lies outside the file: the object check cannot read it') from None
+        except ElfError:
+            self.data.close()
+            raise
 
     def close(self):
         self.data.close()
 
-    def _fail(self, what):
-        raise ElfError(f'{self.path}: {what}')
+    def _fail(self, what, remedy=None):
+        raise ElfError(f'{self.path}: {what}: the object check cannot read it' + (f'; {remedy}' if remedy else ''))
 
     def _within(self, offset, size, what):
         if offset < 0 or size < 0 or offset + size > len(self.data):
@@ -80,11 +94,14 @@ class ElfObject:
 
     def _read_sections(self):
         if len(self.data) < HEADER.size or self.data[:4] != b'\x7fELF':
-            self._fail('not an ELF object')
+            other = next((what for magic, what in OTHER_FORMATS if self.data[:len(magic)] == magic), None)
+            self._fail('not an ELF object' + (f' but {other}' if other else ''))
         header = HEADER.unpack_from(self.data, 0)
         ident = header[0]
         if ident[4] != 2 or ident[5] != 1:
             self._fail('not a 64-bit little-endian ELF object')
+        if header[1] != ET_REL:
+            self._fail(f'an ELF file of type {header[1]}, not a relocatable object')
         section_offset, section_entry, count, names = header[6], header[11], header[12], header[13]
         if section_entry != SECTION.size:
             self._fail(f'section headers of {section_entry} bytes')
@@ -113,6 +130,15 @@ class ElfObject:
         if offset >= table.size or end < 0:
             self._fail(f'a name outside its string table ({table.name or "section names"})')
         return self.data[start:end].decode('utf-8', 'replace')
+
+    def _check_code(self):
+        """Fails for an object of a link-time build that holds only the compiler's
+        intermediate code: the code the link makes of it is in no object."""
+        if any(s.name.startswith(LTO_SECTIONS) for s in self.sections) and any(s.name == LTO_SLIM
+                                                                             for s in self.symbols):
+            self._fail(f'an object of a link-time build, the compiler\'s intermediate code alone ({LTO_SECTIONS}* '
+                       'sections, no code and no relocations)',
+                       'compile guest code without -flto, or with -ffat-lto-objects')
 
     def _read_symbols(self):
         self.symbols = []

@@ -27,11 +27,15 @@ What the row expects (EXPECT):
   from the file's own code: it fails in one unit as above (alone, the marks and the
   generator hold it);
 - refused: it fails alone at the check with a fault at the source, and in one unit as above;
-- passes: it passes the check alone and compiles and passes in one unit.
+- passes: it passes the check alone and compiles and passes in one unit;
+- unreadable: its object is one the check cannot read (FLAGS make it so): alone and in one
+  unit, the scan fails naming that object.
+
+FLAGS are compiler options of the source's own compiles (alone, and the unit's).
 
   object_row.py --compiler CXX --fixture DIR --owner callee --source FILE --macro NAME --case N
-                --expect reaches|within|refused|passes --work DIR --includes "a;b" --definitions "A;B"
-                --options="X;Y"
+                --expect reaches|within|refused|passes|unreadable --work DIR --includes "a;b"
+                --definitions "A;B" --options="X;Y" [--flags="X;Y"]
 """
 
 import argparse
@@ -51,6 +55,8 @@ CHECK = os.path.join(HERE, 'check_guest_objects.py')
 MARK = 'a guest function is called through its typed call'
 # A reach the check reports: the file, then the function, its address and section.
 REACH = r'^error: (\S+) reaches the guest function (\w+) \(0x([0-9A-F]{8}) in section (\d+), .*\[reaches-a-host-form\]$'
+# What the scan says of an object it cannot read, after the object's path.
+UNREADABLE = ': the object check cannot read it'
 
 
 class RowError(Exception):
@@ -71,6 +77,7 @@ class Row:
         self.source = os.path.join(self.tree, 'guest', args.owner, 'src', self.name)
         self.library = os.path.join(self.tree, 'guest', args.owner, 'src', args.owner + '.cpp')
         self.rel = os.path.relpath(self.source, self.tree)
+        self.own_flags = [f for f in args.flags.split(';') if f]
 
     def functions(self):
         """(call name, address, section) of each function of the generator's table of the tree."""
@@ -106,11 +113,14 @@ class Row:
         flags += [f'-I{i}' for i in self.args.includes.split(';') if i]
         return flags + [f'-D{self.args.macro}={self.args.case}']
 
-    def compile(self, source, obj, marked):
-        arguments = [self.args.compiler] + self.flags(marked) + ['-o', obj, '-c', source]
+    def compile(self, source, obj, marked, own_flags=True):
+        arguments = [self.args.compiler] + self.flags(marked) + (self.own_flags if own_flags else []) + \
+            ['-o', obj, '-c', source]
         return {'directory': self.work, 'file': source, 'arguments': arguments}, run(arguments, cwd=self.work)
 
     def check(self, objects, entries, folder):
+        """Runs the scan and the check on the objects: (the step that failed, or None where
+        both passed, and the output of the last run)."""
         commands = os.path.join(folder, 'compile_commands.json')
         with open(commands, 'w', encoding='utf-8') as f:
             json.dump(entries, f)
@@ -121,60 +131,69 @@ class Row:
         result = run([sys.executable, SCAN, '--role', 'guest', '--owner', self.args.owner, '--objects', listing,
                       '--commands', commands, '--root', self.tree, '--out', records])
         if result.returncode != 0:
-            raise RowError(f'the scan failed:\n{result.stderr}')
+            return 'scan', result.stderr
         scans = os.path.join(folder, 'scans.txt')
         with open(scans, 'w', encoding='utf-8') as f:
             f.write(records + '\n')
-        return run([sys.executable, CHECK, '--scans', scans, '--host-forms', os.path.join(self.out,
-                    'guest_host_forms.tsv'), '--root', self.tree, '--commands', commands])
+        result = run([sys.executable, CHECK, '--scans', scans, '--host-forms', os.path.join(self.out,
+                      'guest_host_forms.tsv'), '--root', self.tree, '--commands', commands])
+        return ('check' if result.returncode != 0 else None), result.stderr
+
+    def alone_object(self):
+        """The source's object alone."""
+        return os.path.join(self.work, 'alone', self.name + '.o')
 
     def alone(self):
-        """The source as its own object, unmarked, beside the library's source: the check's
-        verdict."""
-        folder = os.path.join(self.work, 'alone')
+        """The source as its own object, unmarked, beside the library's source: (the step
+        that failed, or None, and its output), as check() gives them."""
+        folder = os.path.dirname(self.alone_object())
         os.makedirs(folder)
         entries, objects = [], []
         for source, marked in ((self.source, False), (self.library, True)):
             obj = os.path.join(folder, os.path.basename(source) + '.o')
-            entry, result = self.compile(source, obj, marked)
+            entry, result = self.compile(source, obj, marked, own_flags=source == self.source)
             if result.returncode != 0:
                 raise RowError(f'{os.path.basename(source)} does not compile:\n{result.stderr}')
             entries.append(entry)
             objects.append(obj)
         return self.check(objects, entries, folder)
 
+    def unit_object(self, first):
+        """The object of the unit whose first file is `first`."""
+        return os.path.join(self.work, 'unit_' + os.path.basename(first), 'unity_0_cxx.cxx.o')
+
     def unit(self, first):
         """The source and the library's source as one unit of guest code, `first` first:
-        (where it failed, its output), where None, 'compiler' or 'check'."""
-        folder = os.path.join(self.work, 'unit_' + os.path.basename(first))
+        (where it failed, its output), where None, 'compiler', 'scan' or 'check'."""
+        obj = self.unit_object(first)
+        folder, source = os.path.dirname(obj), obj[:-len('.o')]
         os.makedirs(folder)
         files = [first] + [f for f in (self.source, self.library) if f != first]
-        source = os.path.join(folder, 'unity_0_cxx.cxx')
         with open(source, 'w', encoding='utf-8') as f:
             f.write('/* generated by the object row */\n\n')
             for file in files:
                 f.write(f'#include "unit/{self.args.owner}.h"\n#include "{file}"\n\n')
-        obj = source + '.o'
         entry, result = self.compile(source, obj, True)
         if result.returncode != 0:
             return 'compiler', result.stderr
-        result = self.check([obj], [entry], folder)
-        return ('check', result.stderr) if result.returncode != 0 else (None, result.stderr)
+        return self.check([obj], [entry], folder)
 
 
 def refused_alone(row, naming_the_function):
-    result = row.alone()
-    if result.returncode == 0:
+    where, output = row.alone()
+    if where is None:
         return ['alone: the check passed it']
+    if where == 'scan':
+        return [f'alone: the scan failed:\n{output}']
     if naming_the_function:
         functions = row.functions()
-        named = [m for m in re.finditer(REACH, result.stderr, re.M) if m.group(1) == row.rel and
+        named = [m for m in re.finditer(REACH, output, re.M) if m.group(1) == row.rel and
                  (m.group(2), int(m.group(3), 16), int(m.group(4))) in functions]
         if not named:
             return [f'alone: the check failed, but not naming {row.rel} and a function of the tree at its '
-                    f'address:\n{result.stderr}']
-    elif not re.search(rf'^error: {re.escape(row.rel)}\b', result.stderr, re.M):
-        return [f'alone: the check failed, but not naming {row.rel}:\n{result.stderr}']
+                    f'address:\n{output}']
+    elif not re.search(rf'^error: {re.escape(row.rel)}\b', output, re.M):
+        return [f'alone: the check failed, but not naming {row.rel}:\n{output}']
     return []
 
 
@@ -185,6 +204,8 @@ def refused_in_one_unit(row):
         order = f'in one unit, {os.path.basename(first)} first'
         if where is None:
             failures.append(f'{order}: it compiled and the check passed it')
+        elif where == 'scan':
+            failures.append(f'{order}: the scan failed:\n{output}')
         elif where == 'compiler' and not re.search(rf'{re.escape(row.name)}:\d+:\d+: error: [^\n]*{MARK}', output):
             failures.append(f'{order}: it failed to compile, but not with the mark at {row.name}:\n{output}')
         elif where == 'check' and not re.search(rf'^error: {re.escape(row.rel)}\b', output, re.M):
@@ -194,13 +215,26 @@ def refused_in_one_unit(row):
 
 def passed(row):
     failures = []
-    result = row.alone()
-    if result.returncode != 0:
-        failures.append(f'alone: the check refused it:\n{result.stderr}')
+    where, output = row.alone()
+    if where is not None:
+        failures.append(f'alone: the {where} refused it:\n{output}')
     for first in (row.source, row.library):
         where, output = row.unit(first)
         if where is not None:
             failures.append(f'in one unit, {os.path.basename(first)} first: the {where} refused it:\n{output}')
+    return failures
+
+
+def unreadable(row):
+    failures = []
+    for order, (where, output), obj in [('alone', row.alone(), row.alone_object())] + \
+            [(f'in one unit, {os.path.basename(first)} first', row.unit(first), row.unit_object(first))
+             for first in (row.source, row.library)]:
+        if where != 'scan':
+            failures.append(f'{order}: the {where or "check"} {"passed it" if where is None else "failed"}, not the '
+                            f'scan:\n{output}')
+        elif not re.search(rf'^error: {re.escape(obj)}: .*{re.escape(UNREADABLE)}', output, re.M):
+            failures.append(f'{order}: the scan failed, but not naming {obj} as an object it cannot read:\n{output}')
     return failures
 
 
@@ -209,6 +243,7 @@ EXPECTATIONS = {
     'within': refused_in_one_unit,
     'refused': lambda row: refused_alone(row, False) + refused_in_one_unit(row),
     'passes': passed,
+    'unreadable': unreadable,
 }
 
 
@@ -217,7 +252,7 @@ def main():
     for name in ('compiler', 'fixture', 'owner', 'source', 'macro', 'case', 'work'):
         parser.add_argument('--' + name, required=True)
     parser.add_argument('--expect', required=True, choices=sorted(EXPECTATIONS))
-    for name in ('includes', 'definitions', 'options'):
+    for name in ('includes', 'definitions', 'options', 'flags'):
         parser.add_argument('--' + name, default='')
     args = parser.parse_args()
     row = Row(args)

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Reads the objects of one guest library for the object check (check_guest_objects.py).
 
-Writes OUT, a record of each object (summary.py): the registered entries it defines, the
-symbols it relocates against, and, for guest code, what its preprocessed source holds that
-the object cannot show (preprocessed.py), where a unit of several files must open with the
-marks of its owner's functions. An object unchanged since the last run (its time of change
+Writes OUT, a record of each object (summary.py): the source files it was compiled from,
+the registered entries it defines, the symbols it relocates against, and, for guest code,
+what its preprocessed source holds that the object cannot show (preprocessed.py), where a
+unit of several files must open with the marks of its owner's functions. An object unchanged since the last run (its time of change
 and size) keeps its record from OUT, so that a build after one touched source reads again
 only the objects that were compiled again.
 
@@ -12,7 +12,8 @@ only the objects that were compiled again.
                         --root SRC --out OUT
 
 LIST holds one object a line. Exits 1 with the fault where an object or its compile cannot
-be read, writing nothing.
+be read (an object of another format, or of a link-time build that holds no code),
+naming it, and writes nothing.
 """
 
 import argparse
@@ -25,6 +26,7 @@ sys.dont_write_bytecode = True  # the build runs this from the source tree, whic
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'guest_calls'))
 import elf  # noqa: E402
+import preprocessed  # noqa: E402
 import summary  # noqa: E402
 import units  # noqa: E402
 from rules import HOST_FORM_PLACES  # noqa: E402
@@ -77,12 +79,13 @@ def main():
             if record is not None and record.get('stamp') == summary.stamp_of(path):
                 records.append(record)
                 continue
-            unit = None
+            commands = commands or units.CompileCommands(args.commands)
+            unit = commands.unit_of(path)
+            findings = []
             if args.role == 'guest':
-                commands = commands or units.CompileCommands(args.commands)
-                unit = commands.unit_of(path)
                 unit.check_opening(args.owner)
-            records.append(summary.summarize(path, unit, args.root, exempt).record())
+                findings = preprocessed.findings_in(unit.preprocess(), args.root, exempt)
+            records.append(summary.summarize(path, unit.files, findings).record())
     except (elf.ElfError, units.UnitError, OSError) as error:
         print(f'error: {error}', file=sys.stderr)
         return 1

@@ -1,9 +1,12 @@
 // Compiled by the tests GuestObjects.NoSpellingOfADirectCallBuilds (object_row.py) as a
 // source of the test's guest library (guest/common/tests/compile/host_forms/guest/callee)
 // that does not include the header of its function callee_add: once as it stands, which
-// passes, and once for each VELT_SPELLING case, a spelling that reaches a host form of the
-// library from here by a declaration of this file's own, which no mark of a header
-// follows. The build refuses each one, naming this file and the function.
+// passes, and once for each VELT_SPELLING case, a spelling that reaches a function of the
+// library from here past the lookup: its host form by a declaration of this file's own,
+// which no mark of a header follows, its registered entry, or the rows of every
+// registration. The build refuses each one, naming this file (and the function where the
+// object names one). GuestObjects.NoObjectTheCheckCannotReadBuilds compiles it as it stands
+// into an object the check cannot read, which the build refuses, naming the object.
 
 #include <cstdint>
 
@@ -65,5 +68,32 @@ int32_t through_a_function_type(guest::Rdram rdram) { return callee_add(rdram, 1
 namespace game {
 int32_t callee_native(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t native_by_prototype(guest::Rdram rdram) { return callee_native(rdram, ScriptInstance{0x80200000}, true); }
+}  // namespace game
+#elif VELT_SPELLING == 6
+// The rows of every registration read, the row found by its name and its entry run.
+#include <cstring>
+
+#include "recomp/guest_declaration.h"
+namespace game {
+int32_t by_registration_row(guest::Rdram rdram, recomp_context* ctx) {
+  for (const guest::FunctionRow& row : guest::declared_functions()) {
+    if (std::strcmp(row.name, "callee_add") == 0) {
+      row.function(rdram, ctx);
+      return static_cast<int32_t>(ctx->r2);
+    }
+  }
+  return 0;
+}
+}  // namespace game
+#elif VELT_SPELLING == 7
+// A pasted prototype and the registered entry of the function it declares, instantiated
+// here in a table of addresses and run through it.
+namespace game {
+int32_t VELT_CAT(callee_, add)(guest::Rdram rdram, int32_t a, int32_t b);
+recomp_func_t* kAddEntries[] = {&guest::entry<&VELT_CAT(callee_, add)>};
+int32_t by_its_entry(guest::Rdram rdram, recomp_context* ctx) {
+  kAddEntries[0](rdram, ctx);
+  return static_cast<int32_t>(ctx->r2);
+}
 }  // namespace game
 #endif

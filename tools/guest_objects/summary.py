@@ -1,10 +1,10 @@
 """What one object holds for the object check, read once from its symbols and relocations
-(and, for guest code, from its preprocessed source): the registered entries it defines
-(`guest::entry<&function>`, which the registration macros instantiate) with the symbols
-each one's section relocates against, the functions it defines, the symbols the rest of it
-relocates against, and what its preprocessed source holds that the object cannot show
-(preprocessed.py). Kept as a plain record, so that the scan of a library keeps it for its
-next run while the object is unchanged."""
+(and, for guest code, from its preprocessed source): the source files it was compiled
+from, the registered entries it defines (`guest::entry<&function>`, which the registration
+macros instantiate) with the symbols each one's section relocates against, the functions
+it defines, the symbols the rest of it relocates against, and what its preprocessed source
+holds that the object cannot show (preprocessed.py). Kept as a plain record, so that the
+scan of a library keeps it for its next run while the object is unchanged."""
 
 import os
 
@@ -23,8 +23,9 @@ NOT_PROGRAM = ('.debug', '.eh_frame', '.note', '.comment')
 
 
 class Summary:
-    def __init__(self, path, stamp, entries, in_sections, defined, outside, findings):
+    def __init__(self, path, stamp, files, entries, in_sections, defined, outside, findings):
         self.path, self.stamp = path, stamp
+        self.files = files  # the source files compiled into it, in order
         self.entries = entries  # mangled entry -> section number
         self.in_sections = in_sections  # entry's section number -> symbols relocated there
         self.defined = defined  # the global functions it defines
@@ -32,14 +33,14 @@ class Summary:
         self.findings = findings  # [preprocessed.Finding] in its preprocessed source
 
     def record(self):
-        return {'path': self.path, 'stamp': self.stamp, 'entries': self.entries,
+        return {'path': self.path, 'stamp': self.stamp, 'files': self.files, 'entries': self.entries,
                 'in_sections': {str(k): sorted(v) for k, v in self.in_sections.items()},
                 'defined': sorted(self.defined), 'outside': self.outside,
                 'findings': [[f.file, f.line, f.what, f.rule] for f in self.findings]}
 
     @staticmethod
     def from_record(record):
-        return Summary(record['path'], record['stamp'], record['entries'],
+        return Summary(record['path'], record['stamp'], record['files'], record['entries'],
                        {int(k): set(v) for k, v in record['in_sections'].items()}, set(record['defined']),
                        {k: tuple(v) for k, v in record['outside'].items()},
                        [preprocessed.Finding(*f) for f in record['findings']])
@@ -51,10 +52,9 @@ def stamp_of(path):
     return [status.st_mtime_ns, status.st_size]
 
 
-def summarize(path, unit=None, root=None, exempt=None):
-    """Reads an object; `unit`, where given, is its compile, whose preprocessed source is
-    read for what the object cannot show (preprocessed.py: `root` the source tree,
-    `exempt(file)` whether a file may silence the marks)."""
+def summarize(path, files, findings=()):
+    """Reads an object compiled from the source `files`, with the `findings` its
+    preprocessed source holds (preprocessed.findings_in, for guest code)."""
     stamp = stamp_of(path)
     obj = elf.ElfObject(path)
     try:
@@ -82,8 +82,8 @@ def summarize(path, unit=None, root=None, exempt=None):
                     outside.setdefault(symbol.name, (target.index, offset))
     finally:
         obj.close()
-    findings = preprocessed.findings_in(unit.preprocess(), root, exempt) if unit is not None else []
-    return Summary(os.path.normpath(path), stamp, entries, in_sections, defined, outside, findings)
+    return Summary(os.path.normpath(path), stamp, [os.path.normpath(f) for f in files], entries, in_sections, defined,
+                   outside, list(findings))
 
 
 def holder_of(path, section, offset):

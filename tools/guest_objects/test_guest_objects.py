@@ -132,10 +132,21 @@ class ElfReading(Folder):
         obj = self.compile('a.cpp', OBJECT_SOURCE)
         with open(obj, 'rb') as f:
             data = f.read()
+        slim = self.compile('slim.cpp', OBJECT_SOURCE, '-flto', '-fno-fat-lto-objects')
+        with open(slim, 'rb') as f:
+            slim = f.read()
+        shared = self.write('shared.cpp', OBJECT_SOURCE.replace('extern int32_t counter;', 'int32_t counter;') +
+                            'namespace game { int32_t elsewhere(int32_t x) { return x; } }\n')
+        subprocess.run([COMPILER, '-std=c++20', '-shared', '-fPIC', shared, '-o', shared + '.so'], check=True)
+        with open(shared + '.so', 'rb') as f:
+            shared = f.read()
         cases = [
-            ('empty', b'', 'cannot be read'),
+            ('empty', b'', 'cannot be mapped'),
             ('text', b'not an object at all, but some words of text', 'not an ELF object'),
+            ('bitcode', b'BC\xc0\xde' + data[4:], 'not an ELF object but LLVM bitcode, as a link-time build'),
             ('32-bit', b'\x7fELF\x01\x01' + data[6:], 'not a 64-bit little-endian'),
+            ('a shared library', shared, 'an ELF file of type 3, not a relocatable object'),
+            ('a link-time build\'s intermediate code alone', slim, r'a link-time build, .*\.gnu\.lto_\* sections'),
             ('truncated', data[:200], 'outside the file'),
             ('headers past the end', data[:0x28] + (len(data) + 64).to_bytes(8, 'little') + data[0x30:],
              'outside the file'),
@@ -145,10 +156,21 @@ class ElfReading(Folder):
                 path = self.write(name + '.o', '')
                 with open(path, 'wb') as f:
                     f.write(content)
-                with self.assertRaisesRegex(elf.ElfError, fault):
+                with self.assertRaisesRegex(elf.ElfError, f'^{re.escape(path)}: .*{fault}.*the object check cannot '
+                                                          'read it'):
                     read = elf.ElfObject(path)
                     list(read.relocation_sections())
                     read.close()
+
+    def test_an_object_of_a_link_time_build_with_its_code_is_read(self):
+        obj = self.compile('fat.cpp', OBJECT_SOURCE, '-flto', '-ffat-lto-objects')
+        read = elf.ElfObject(obj)
+        try:
+            called = {read.symbols[n].name for r, t in read.relocation_sections() if t.name.startswith('.text')
+                      for n, _ in read.relocated_symbols(r)}
+            self.assertIn('_ZN4game9elsewhereEi', called)
+        finally:
+            read.close()
 
 
 class PreprocessedReading(Folder):
@@ -249,11 +271,29 @@ int32_t through_a_constant(unsigned char* r) { return kNative(r, 2); }
 '''
 
 
+# A file that is not the registration of game::add: a prototype of its own, the entry of
+# game::add instantiated in a table of addresses, and the rows of every registration read.
+STRAY = '''
+#include "recomp/guest_declaration.h"
+namespace game {
+int32_t add(guest::Rdram, int32_t a, int32_t b);
+}
+recomp_func_t* kEntries[] = {&guest::entry<&game::add>};
+void by_entry(unsigned char* r, recomp_context* ctx) { kEntries[0](r, ctx); }
+void by_row(unsigned char* r, recomp_context* ctx) { guest::declared_functions().front().function(r, ctx); }
+'''
+HOST_FORMS = ('host\tcall\tsection\taddress\towner\tdeclared\n'
+              'game::add\tadd\t0\t0x80001000\talpha\tcallee.cpp:8\n'
+              'os_native\tos_native\t0\t0x80001100\talpha\tcallee.cpp:11\n')
+
+
 class Checking(Folder):
     def scans(self, *flags):
-        callee = self.compile('callee.cpp', REGISTERED, *(f'-I{i}' for i in INCLUDES), *flags)
-        caller = self.compile('caller.cpp', CALLER, *flags)
-        return summary.summarize(callee), summary.summarize(caller)
+        includes = [f'-I{i}' for i in INCLUDES]
+        objects = [('callee.cpp', REGISTERED, includes), ('caller.cpp', CALLER, []), ('stray.cpp', STRAY, includes)]
+        rows = check_guest_objects.read_rows(self.write('host_forms.tsv', HOST_FORMS))
+        return rows, [summary.summarize(self.compile(name, text, *options, *flags), [os.path.join(self.root, name)])
+                      for name, text, options in objects]
 
     def test_each_entry_names_its_host_form_and_the_reach_of_another_is_found(self):
         # Unoptimized (as the sanitizers' build compiles), the entry runs its function
@@ -261,8 +301,8 @@ class Checking(Folder):
         # registration's own too.
         for flags in ((), ('-O0',)):
             with self.subTest(flags=flags):
-                callee, caller = self.scans(*flags)
-                host_forms = check_guest_objects.HostForms([callee, caller])
+                rows, (callee, caller, stray) = self.scans(*flags)
+                host_forms = check_guest_objects.HostForms([callee, caller, stray], rows, self.root)
                 self.assertEqual(sorted(host_forms.function.items()),
                                  [('_Z9os_nativePhi', 'os_native'), ('_ZN4game3addEPhii', 'game::add')],
                                  'the registered function and the native, not the other function of the name')
@@ -271,12 +311,33 @@ class Checking(Folder):
                 self.assertEqual(check_guest_objects.faults_in(callee, host_forms), [],
                                  'the entries reach their own')
 
+    def test_an_entry_outside_its_registration_and_the_registration_rows_are_faults(self):
+        for flags in ((), ('-O0',)):
+            with self.subTest(flags=flags):
+                rows, (callee, caller, stray) = self.scans(*flags)
+                self.assertTrue(any(e.startswith('_ZN5guest5entryI') for e in stray.entries), 'the entry is there')
+                self.assertEqual(check_guest_objects.HostForms([stray, caller], rows, self.root).function, {},
+                                 'an entry registers only in the file the table names')
+                host_forms = check_guest_objects.HostForms([stray, callee, caller], rows, self.root)
+                found = {(f.how, f.function) for f in check_guest_objects.faults_in(stray, host_forms)}
+                self.assertEqual(found, {(check_guest_objects.HOST_FORM, 'game::add'),
+                                         (check_guest_objects.ENTRY, 'game::add'),
+                                         (check_guest_objects.ROWS, None)})
+                # The same objects where the table says the stray file registers game::add.
+                moved = check_guest_objects.read_rows(self.write('moved.tsv', HOST_FORMS.replace(
+                    'callee.cpp:8', 'stray.cpp:6')))
+                host_forms = check_guest_objects.HostForms([stray, callee, caller], moved, self.root)
+                found = {(f.how, f.function) for f in check_guest_objects.faults_in(stray, host_forms)}
+                self.assertEqual(found, {(check_guest_objects.ROWS, None)})
+                self.assertEqual({f.function for f in check_guest_objects.faults_in(callee, host_forms)},
+                                 {'game::add'}, 'the entry of the file the table does not name reaches it')
+
     def test_a_function_no_object_registers_fails_the_check(self):
-        callee, caller = self.scans()
-        host_forms = check_guest_objects.HostForms([callee, caller])
+        rows, (callee, caller, _) = self.scans()
+        host_forms = check_guest_objects.HostForms([callee, caller], rows, self.root)
         path = self.write('host_forms.tsv', 'host\tcall\tsection\taddress\towner\tdeclared\n'
-                          'game::add\tadd\t0\t0x80001000\talpha\tguest/alpha/src/callee.cpp:9\n'
-                          'game::gone\tgone\t0\t0x80001200\talpha\tguest/alpha/src/callee.cpp:12\n')
+                          'game::add\tadd\t0\t0x80001000\talpha\tcallee.cpp:9\n'
+                          'game::gone\tgone\t0\t0x80001200\talpha\tcallee.cpp:12\n')
         rows = check_guest_objects.read_rows(path)
         with self.assertRaisesRegex(check_guest_objects.CheckError, 'callee.cpp:12: no object .* game::gone'):
             check_guest_objects.check_every_row_found(rows, {'alpha'}, host_forms)
