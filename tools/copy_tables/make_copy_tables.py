@@ -3053,17 +3053,18 @@ TOLD_ELSEWHERE = {
 # any copy, in the block or elsewhere): listed by the review with the reason, no gap
 # while they place nothing. Reviewed like TOLD_ELSEWHERE.
 PLACED_NOWHERE = {
-    'Wandering melee behaviour': 'no text gives the guest address of `WanderMeleeAI_Main` or `RaderAzuAI_Main` in '
-                                 'any of the rooms that carry them',
-    'Melee reach test': 'no text gives the guest address of a copy of `melee_ai_player_in_reach`; the guards of '
-                        'subsystem 45 run the same test as a call of their own',
-    'Melee attack states': 'no text gives the guest address of a copy of the melee states; the guards of '
+    'Wandering melee behaviour': 'no address list gives the guest address of `WanderMeleeAI_Main` or '
+                                 '`RaderAzuAI_Main` in any of the rooms that carry them',
+    'Melee reach test': 'no address list gives the guest address of a copy of `melee_ai_player_in_reach`; the '
+                        'guards of subsystem 45 run the same test as a call of their own',
+    'Melee attack states': 'no address list gives the guest address of a copy of the melee states; the guards of '
                            'subsystem 45 run them as calls of their own',
-    'Melee strike zone': 'no text gives the guest address of `MeleeStrikeZoneAI_Main` in any of its 29 rooms',
-    'Guard behaviour': 'no text gives the guest address of `GuardAI_Main` in any room',
-    'Guard watch and return steps': "no text gives the guest address of a copy of the guard's watch and return steps",
-    'Guard chase and return handlers': "no text gives the guest address of a copy of the guard's handlers",
-    'Spell projectile behaviour': 'no text gives the guest address of `ZizozoradAI_SpellMain` in any room',
+    'Melee strike zone': 'no address list gives the guest address of `MeleeStrikeZoneAI_Main` in any of its 29 rooms',
+    'Guard behaviour': 'no address list gives the guest address of `GuardAI_Main` in any room',
+    'Guard watch and return steps': "no address list gives the guest address of a copy of the guard's watch and "
+                                    "return steps",
+    'Guard chase and return handlers': "no address list gives the guest address of a copy of the guard's handlers",
+    'Spell projectile behaviour': 'no address list gives the guest address of `ZizozoradAI_SpellMain` in any room',
 }
 # Kinds of the build's symbol table (guest_symbols.tsv) that register a function.
 SYMBOL_FUNCTION_KINDS = {'function', 'native', 'native_as', 'script_native'}
@@ -3518,7 +3519,7 @@ def main(argv):
             f.write(text)
         os.replace(temporary, path)
     if differing:
-        print('copy tables: differ from the text: ' + ', '.join(differing), file=sys.stderr)
+        print('copy tables: differ from the address lists: ' + ', '.join(differing), file=sys.stderr)
         return 1
     if args.complete and any(is_gap(gap) for gap in gaps):
         print('copy tables: gaps remain (see the review\'s "gap:" lines)', file=sys.stderr)

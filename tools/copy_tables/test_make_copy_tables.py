@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tests of the copy-table generator on small address lists of its own, in the forms its
-input uses; with COPY_TABLE_TEXTS naming the folder of the lists it reads, it also checks
-that they give the kept data files exactly."""
+input uses; with COPY_TABLE_ADDRESS_LISTS naming the folder of the lists it reads, it also
+checks that they give the kept data files exactly."""
 
 import glob
 import os
@@ -1589,9 +1589,10 @@ class Gaps(unittest.TestCase):
 
 
 class KeptData(unittest.TestCase):
-    @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of address lists')
-    def test_the_descriptions_give_the_kept_data_exactly(self):
-        texts = sorted(glob.glob(os.path.join(os.environ['COPY_TABLE_TEXTS'], '*.md')))
+    @unittest.skipUnless(os.environ.get('COPY_TABLE_ADDRESS_LISTS'),
+                         'COPY_TABLE_ADDRESS_LISTS names no folder of address lists')
+    def test_the_address_lists_give_the_kept_data_exactly(self):
+        texts = sorted(glob.glob(os.path.join(os.environ['COPY_TABLE_ADDRESS_LISTS'], '*.md')))
         result = subprocess.run([sys.executable, os.path.join(HERE, 'make_copy_tables.py'), '--check', '--out',
                                  os.path.join(ROOT, 'guest', 'common', 'data', 'copies')] + texts,
                                 capture_output=True, text=True)

@@ -25,7 +25,8 @@ address in a section of a family of few sections (the battle code, the menus) me
 A placement the symbol table names as data is data and not looked at; so is one a list
 tells as data (a width, a table, records, words or bytes beside the name).
 The address lists are files or folders of them given on the command line, or the folder
-COPY_TABLE_TEXTS names (the copy-table script's); without any the scan is skipped (exit 77).
+COPY_TABLE_ADDRESS_LISTS names (the copy-table script's); without any the scan is skipped
+(exit 77).
 
 Every unmet placement is an error unless the list of known ones (known_unbuilt.txt:
 section or '?', address, name, and why it cannot be built) names it. A listed placement
@@ -382,15 +383,17 @@ def main():
     places.add_argument('--slots', help='the functions the program registers (velt_section_check --slots FILE)')
     places.add_argument('--section-check', help='velt_section_check, run to list the functions it registers')
     parser.add_argument('--known', help='the list of known unbuilt placements (default: known_unbuilt.txt beside)')
-    parser.add_argument('texts', nargs='*', help='the texts that place functions (Markdown files or folders of them; '
-                        'default: the folder COPY_TABLE_TEXTS names)')
+    parser.add_argument('lists', nargs='*', help='the address lists that place functions (files or folders of them; '
+                        'default: the folder COPY_TABLE_ADDRESS_LISTS names)')
     args = parser.parse_args()
     paths = []
-    for path in args.texts or ([os.environ['COPY_TABLE_TEXTS']] if os.environ.get('COPY_TABLE_TEXTS') else []):
+    folder = os.environ.get('COPY_TABLE_ADDRESS_LISTS')
+    for path in args.lists or ([folder] if folder else []):
         paths += sorted(os.path.join(path, n) for n in os.listdir(path) if n.endswith('.md')) \
             if os.path.isdir(path) else [path]
     if not paths:
-        print('text functions: no texts given (name them, or their folder in COPY_TABLE_TEXTS): skipped')
+        print('text functions: no address lists given (name them, or their folder in COPY_TABLE_ADDRESS_LISTS): '
+              'skipped')
         return SKIPPED_RUN
     known = args.known or os.path.join(os.path.dirname(os.path.abspath(__file__)), 'known_unbuilt.txt')
     with tempfile.TemporaryDirectory() as folder:

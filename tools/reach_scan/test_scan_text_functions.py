@@ -97,7 +97,7 @@ class TextFunctionsScanTest(unittest.TestCase):
             ('its own name', '- `boot_entry` (guest 0x80025C00): the entry.'),
             ('a callee another subsystem owns, registered under its own name',
              '`btl_cam_release_lock` (guest 0x80250000) lets the camera go.'),
-            ('a function whose name carries its room, in the description of another room',
+            ('a function whose name carries its room, in the address list of another room',
              'Room `abc_01` is guest section 300. It waits for `abc_02_Spin` (guest 0x80240100).'),
             ('with no section to tell, a function of its name at its address',
              'The helper `spin_helper` (guest 0x80240400) spins.'),
@@ -148,13 +148,13 @@ class TextFunctionsScanTest(unittest.TestCase):
     def test_without_texts_the_scan_is_skipped(self):
         tree = Tree([])
         self.addCleanup(tree.folder.cleanup)
-        environment = {k: v for k, v in os.environ.items() if k != 'COPY_TABLE_TEXTS'}
+        environment = {k: v for k, v in os.environ.items() if k != 'COPY_TABLE_ADDRESS_LISTS'}
         result = subprocess.run([sys.executable, SCRIPT, '--root', tree.root, '--symbols', tree.symbols, '--slots',
                                  tree.slots], capture_output=True, text=True, env=environment)
         self.assertEqual(result.returncode, 77, result.stderr)
         folder = subprocess.run([sys.executable, SCRIPT, '--root', tree.root, '--symbols', tree.symbols, '--slots',
                                  tree.slots, '--known', tree.known], capture_output=True, text=True,
-                                env=dict(environment, COPY_TABLE_TEXTS=os.path.dirname(tree.texts[0])))
+                                env=dict(environment, COPY_TABLE_ADDRESS_LISTS=os.path.dirname(tree.texts[0])))
         self.assertEqual(folder.returncode, 0, folder.stderr)
 
 
