@@ -1,19 +1,17 @@
 #include "frontend/process_services.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 #include <system_error>
 
 #include "frontend/message_boxes.h"
 #include "frontend/runtime_link.h"
 #include "frontend/user_folder.h"
 #include "platform/paths.h"
+#include "platform/program_file.h"
 #include "platform/spawn.h"
 
 namespace frontend {
@@ -30,66 +28,18 @@ int32_t thread_id(const uint8_t* record) {
 }
 
 constexpr const char* kRestartFailed = "Tarvolo Velt could not restart itself.";
+// The look before the quit reads what the system checks in the file, not what it weighs
+// when it starts the new process: what passes it can still fail to start.
+constexpr const char* kPassedTheLook =
+    "The program file looked runnable before the session ended, but the system would not start it.";
 
 std::string system_reason(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::generic_category().message(error);
 }
 
-// What the system runs: a program image, or a script whose first line names the
-// interpreter that runs it. The system reads no more than this much of a file to tell.
-constexpr std::string_view kProgramImageMark{"\177ELF"};
-constexpr std::string_view kScriptMark{"#!"};
-constexpr size_t kFileHeadBytes = 256;
-// A script's interpreter may be a script in turn: this deep, the system is left to judge.
-constexpr int kMostInterpreterDepth = 4;
-
-// The interpreter a script's first line names; empty when it names none.
-std::string script_interpreter(std::string_view head) {
-  head.remove_prefix(kScriptMark.size());
-  head = head.substr(0, head.find('\n'));
-  const size_t start = head.find_first_not_of(" \t");
-  if (start == std::string_view::npos)
-    return {};
-  head.remove_prefix(start);
-  return std::string(head.substr(0, head.find_first_of(" \t")));
-}
-
-// Why the system would not run `program` now; empty when nothing shows it. A file this
-// process may not read is left to the system to judge. (A file that took the place of
-// the one looked at meanwhile may be a FIFO: its open does not wait for a writer.)
-std::string run_obstacle(const std::filesystem::path& program, int depth = 0) {
-  struct stat file {};
-  if (stat(program.c_str(), &file) != 0)
-    return system_reason(program, errno);
-  if (!S_ISREG(file.st_mode))
-    return program.string() + ": not a file";
-  if (access(program.c_str(), X_OK) != 0)
-    return system_reason(program, errno);
-  if (depth == kMostInterpreterDepth)
-    return {};
-  const int descriptor = open(program.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0)
-    return {};
-  char bytes[kFileHeadBytes];
-  const ssize_t read_bytes = read(descriptor, bytes, sizeof bytes);
-  close(descriptor);
-  if (read_bytes < 0)
-    return {};
-  const std::string_view head(bytes, static_cast<size_t>(read_bytes));
-  if (head.starts_with(kProgramImageMark))
-    return {};
-  if (!head.starts_with(kScriptMark))
-    return system_reason(program, ENOEXEC);
-  const std::string interpreter = script_interpreter(head);
-  if (interpreter.empty())
-    return system_reason(program, ENOEXEC);
-  const std::string obstacle = run_obstacle(interpreter, depth + 1);
-  return obstacle.empty() ? std::string() : program.string() + ": its interpreter " + obstacle;
-}
-
 // Why the program file cannot be run again in `folder` now; empty when nothing shows it.
 std::string restart_obstacle(const std::filesystem::path& program, const std::filesystem::path& folder) {
-  if (std::string obstacle = run_obstacle(program); !obstacle.empty())
+  if (std::string obstacle = platform::run_obstacle(program, folder); !obstacle.empty())
     return obstacle;
   if (access(folder.c_str(), X_OK) != 0)
     return system_reason(folder, errno);
@@ -122,7 +72,7 @@ bool finish_restart() {
     const int error = errno;
     why = restart_obstacle(program, folder);
     if (why.empty())
-      why = system_reason(program, error);
+      why = system_reason(program, error) + "\n" + kPassedTheLook;
   }
   // The session ends because its restart failed, however the box is ended.
   show_error_box_after_quit(std::string(kRestartFailed) + "\n" + why);
