@@ -514,4 +514,47 @@ std::string why_unreached(const EntryBeneath& entry, const fs::path& root_shown,
   return "Could not write " + path.string() + ": " + reason;
 }
 
+bool replace_file_beneath(const fs::path& root, const fs::path& relative,
+                          std::initializer_list<std::span<const uint8_t>> parts, std::string* why,
+                          std::string* replaced_link) {
+  const Descriptor folder = open_folder(root.empty() ? fs::path(".") : root);
+  if (!folder) {
+    if (why != nullptr)
+      *why = "Could not open the folder " + root.string() + ": " + std::generic_category().message(errno);
+    return false;
+  }
+  const EntryBeneath entry = entry_beneath(folder.get(), relative, false);
+  if (entry.folder)
+    return replace_file_in(entry.folder.get(), entry.name, parts, root / entry.reached, why);
+  // Where the entry's own name is a link, the link is what the write replaces; what it
+  // names is never touched. The rename in the folder held open replaces whatever stands
+  // at the name then without following it, and refuses a folder swapped in meanwhile.
+  const fs::path name = relative.filename();
+  const Descriptor own = name.empty() || name == "." || name == ".."
+                             ? Descriptor()
+                             : open_folder_beneath(folder.get(), relative.parent_path(), false);
+  struct stat status {};
+  if (!own || ::fstatat(own.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(status.st_mode)) {
+    if (why != nullptr)
+      *why = why_unreached(entry, root, relative);
+    return false;
+  }
+  const Look link = read_link(own.get(), name.native(), ELOOP);
+  const fs::path path = root / relative;
+  if (!replace_file_in(own.get(), name.native(), parts, path, why))
+    return false;
+  if (replaced_link != nullptr) {
+    const std::string target = link.met == Look::kLink ? " to " + link.link : std::string();
+    std::string reason;
+    if (entry.error == EXDEV)
+      reason = "its way leaves " + root.string();
+    else if (entry.error == EINVAL && entry.kind != fs::file_type::none)
+      reason = std::string("it leads to ") + kind_of(entry.kind);
+    else
+      reason = std::generic_category().message(entry.error);
+    *replaced_link = "Replaced the link " + path.string() + target + " with the file (" + reason + ")";
+  }
+  return true;
+}
+
 }  // namespace platform::files

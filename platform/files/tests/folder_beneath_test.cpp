@@ -392,4 +392,97 @@ TEST(FolderBeneath, WritesNeverLeaveTheFolderWhileLinksAreSwappedIn) {
     GTEST_SKIP() << "the kernel has no openat2: the walk by the kernel was left out";
 }
 
+// Every file and link beneath `root`, with what each holds (a file's bytes, a link's
+// target), to tell what a write changed.
+std::vector<std::string> contents_of(const fs::path& root) {
+  std::vector<std::string> entries;
+  for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
+    std::string line = entry->path().lexically_relative(root).string();
+    if (entry->is_symlink()) {
+      line += " -> " + fs::read_symlink(entry->path()).string();
+    } else if (entry->is_regular_file()) {
+      std::ifstream file(entry->path());
+      line += ": " + std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    entries.push_back(line);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// A write beneath a folder whose name is a link: a link whose way keeps beneath the
+// folder is written through and stays (also one that dangles there); one that leads out
+// of it (dangling or not, relative or absolute), to a folder, or round in a loop, is
+// replaced by the file, which says so, and what it named is left as it was. A folder at
+// the name, and a folder on the way whose link leaves, are refused. Nothing outside ever
+// changes, and the file's bytes are read back at the name.
+TEST(FolderBeneath, AWriteReplacesALinkAtItsNameWhoseWayTheWalkRefuses) {
+  TempFolder scratch;
+  const fs::path root = scratch / "user", outside = scratch / "outside";
+  fs::create_directories(outside / "a-folder");
+  std::ofstream(outside / "file") << "outside";
+  enum Outcome { kReplacesTheLink, kWritesThrough, kRefused };
+  struct Case {
+    const char* name;
+    std::string link;      // what the link at the name holds; empty for none
+    const char* write_at;  // the path written, beneath the root
+    Outcome outcome;
+    const char* said;  // how the note or the refusal starts, after the path
+  };
+  const Case cases[] = {
+      {"dangling out", (outside / "missing").string(), "image", kReplacesTheLink, " to "},
+      {"dangling out, relative", "../outside/missing", "image", kReplacesTheLink, " to ../outside/missing"},
+      {"to a file out", (outside / "file").string(), "image", kReplacesTheLink, " to "},
+      {"to a folder out", "../outside/a-folder", "image", kReplacesTheLink, " to ../outside/a-folder"},
+      {"to a folder in", "sub", "image", kReplacesTheLink, " to sub with the file (it leads to a folder)"},
+      {"below a missing folder", "missing/file", "image", kReplacesTheLink, " to missing/file"},
+      {"in a loop", "image", "image", kReplacesTheLink, " to image with the file (Too many levels"},
+      {"to a file in", "kept", "image", kWritesThrough, ""},
+      {"dangling in", "made-later", "image", kWritesThrough, ""},
+      {"a folder at the name", "", "sub", kRefused, "Could not replace "},
+      {"a folder on the way out", "", "way-out/image", kRefused, "Nothing is written to "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root);
+    fs::create_directories(root / "sub" / "inside");
+    std::ofstream(root / "kept") << "old";
+    fs::create_directory_symlink(outside, root / "way-out");
+    if (!c.link.empty())
+      fs::create_symlink(c.link, root / c.write_at);
+    const std::vector<std::string> outside_before = contents_of(outside);
+    const std::string text = std::string("written ") + c.name;
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    std::string why, replaced;
+    const bool written = platform::files::replace_file_beneath(root, c.write_at, {bytes}, &why, &replaced);
+    EXPECT_EQ(written, c.outcome != kRefused) << why;
+    EXPECT_EQ(contents_of(outside), outside_before) << "something outside changed";
+    const fs::path at = root / c.write_at;
+    std::string read_back;
+    if (fs::is_regular_file(at)) {
+      std::ifstream file(at);
+      read_back.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    switch (c.outcome) {
+      case kReplacesTheLink:
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at))) << "the link stayed";
+        EXPECT_EQ(read_back, text);
+        EXPECT_TRUE(replaced.starts_with("Replaced the link " + at.string() + c.said)) << replaced;
+        EXPECT_TRUE(fs::is_directory(root / "sub" / "inside"));
+        break;
+      case kWritesThrough:
+        EXPECT_TRUE(fs::is_symlink(at)) << "the link went";
+        EXPECT_EQ(read_back, text);
+        EXPECT_EQ(replaced, "");
+        break;
+      case kRefused:
+        EXPECT_TRUE(why.starts_with(c.said + at.string())) << why;
+        EXPECT_TRUE(fs::is_directory(root / "sub" / "inside"));
+        EXPECT_FALSE(fs::exists(root / "sub.temp"));
+        break;
+    }
+    EXPECT_EQ(read_back.empty(), c.outcome == kRefused);
+  }
+}
+
 }  // namespace

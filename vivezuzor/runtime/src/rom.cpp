@@ -11,6 +11,7 @@
 #include <set>
 #include <xxhash.h>
 
+#include "platform/folder_beneath.h"
 #include "platform/safe_file.h"
 #include "recomp/config_folder.h"
 
@@ -155,12 +156,17 @@ RomCheckResult check_and_install_rom(const fs::path& path, const std::string& ga
   convert_byte_order(image, kByteOrders[static_cast<int>(order)].pattern);
   if (digest_matches(image, game->rom_digest)) {
     // The front end confirms the copy with load_stored_rom and tells the player when
-    // it is missing; the reason goes to standard error here.
-    std::string why;
-    if (!platform::files::replace_file(installed_rom_path(game_id), {image}, &why)) {
+    // it is missing; the reason goes to standard error here. The copy stays beneath the
+    // user folder as every file written there does: a link at its name that leads out of
+    // the folder (or nowhere, or to a folder) is replaced by the copy itself.
+    std::string why, replaced_link;
+    if (!platform::files::replace_file_beneath(config_folder(), installed_rom_path(game_id).filename(), {image}, &why,
+                                               &replaced_link)) {
       std::fprintf(stderr, "[WARN] Could not install the ROM: %s\n", why.c_str());
       if (install_error != nullptr)
         *install_error = why;
+    } else if (!replaced_link.empty()) {
+      std::fprintf(stderr, "[WARN] %s\n", replaced_link.c_str());
     }
     return RomCheckResult::Valid;
   }

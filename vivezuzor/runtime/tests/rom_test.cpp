@@ -159,6 +159,47 @@ TEST(RomInstall, AFolderInPlaceOfTheInstalledCopyIsReportedNotThrown) {
   });
 }
 
+// A link at the installed copy's name that leads out of the user folder (dangling or to a
+// file there) or to a folder is replaced by the copy, which says so: nothing outside the
+// user folder is written, and the installed copy reads back and checks out.
+TEST(RomInstall, ALinkAtTheInstalledCopysNameIsReplacedAndNothingIsWrittenOutside) {
+  struct Case {
+    const char* name;
+    const char* target;  // from the scratch folder that holds the user folder
+  };
+  for (const Case& c : {Case{"dangling out", "outside/missing.z64"}, Case{"to a file out", "outside/old.z64"},
+                        Case{"to a folder out", "outside"}, Case{"to a folder in", "user/folder"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_CHILD_OK([&] {
+      TempFolder scratch;
+      const fs::path user = scratch / "user", outside = scratch / "outside";
+      fs::create_directories(user / "folder");
+      fs::create_directories(outside);
+      ASSERT_TRUE(write_whole_file(outside / "old.z64", std::vector<uint8_t>{1, 2, 3}));
+      set_config_folder(user);
+      const std::vector<uint8_t> image = make_image(0x1000);
+      register_game(make_game("test.game", image));
+      ASSERT_TRUE(write_whole_file(scratch / "input.rom", reorder(image, 1)));
+      fs::create_symlink(scratch / c.target, user / "test.game.z64");
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(check_and_install_rom(scratch / "input.rom", "test.game"), RomCheckResult::Valid);
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      EXPECT_NE(err.find("[WARN] Replaced the link " + (user / "test.game.z64").string() + " to " +
+                         (scratch / c.target).string() + " with the file ("),
+                std::string::npos)
+          << err;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(user / "test.game.z64")));
+      EXPECT_EQ(read_whole_file(user / "test.game.z64"), image);
+      EXPECT_TRUE(load_stored_rom("test.game"));
+      EXPECT_TRUE(std::equal(rom_image().begin(), rom_image().end(), image.begin(), image.end()));
+      std::vector<fs::path> outside_now(fs::directory_iterator(outside), {});
+      EXPECT_EQ(outside_now, std::vector<fs::path>{outside / "old.z64"});
+      EXPECT_EQ(read_whole_file(outside / "old.z64"), (std::vector<uint8_t>{1, 2, 3}));
+      EXPECT_TRUE(fs::is_directory(user / "folder"));
+    });
+  }
+}
+
 TEST(RomRegistry, TheFirstRecordOfAnIdStays) {
   EXPECT_CHILD_OK([] {
     const std::vector<uint8_t> image = make_image(64);

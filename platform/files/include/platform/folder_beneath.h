@@ -23,7 +23,10 @@
 
 #include <fcntl.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <span>
 #include <string>
 
 namespace platform::files {
@@ -91,5 +94,21 @@ EntryBeneath entry_beneath(int root, const std::filesystem::path& relative, bool
 // it leads or the system's reason.
 std::string why_unreached(const EntryBeneath& entry, const std::filesystem::path& root_shown,
                           const std::filesystem::path& relative);
+
+// Writes the parts to the file `relative` names beneath the folder at `root` (opened
+// as open_folder opens it): the entry is reached by entry_beneath, without making
+// folders, and replaced in its folder held open (replace_file_in), so that a link at its
+// names is followed while its way keeps beneath the folder, as every write beneath a
+// folder follows it. A link at the entry's own name that the walk cannot write through
+// (its way leaves the folder, it dangles outside it or below a folder that is missing,
+// it leads to a folder or another file that is no regular one, it loops or cannot be
+// read) is replaced by the file itself: the link goes, what it names is left as it was,
+// and `replaced_link` (when given) says which link went and why. Anything else that
+// stands in the way (a folder at the name, a link at a folder's name that leaves the
+// folder) is refused and nothing changes. False, with `why` saying so, when the write
+// fails: nothing is ever written outside the folder.
+bool replace_file_beneath(const std::filesystem::path& root, const std::filesystem::path& relative,
+                          std::initializer_list<std::span<const uint8_t>> parts, std::string* why = nullptr,
+                          std::string* replaced_link = nullptr);
 
 }  // namespace platform::files
