@@ -152,13 +152,9 @@ std::string image_obstacle(const OpenFile& file, uint64_t size, const fs::path& 
   if (file.read_at(headers.data(), table_bytes, header.e_phoff) != static_cast<ssize_t>(table_bytes))
     return {};  // shorter than it was a moment ago: left to the system
   const Elf64_Phdr* interpreter = nullptr;
-  for (size_t index = 0; index < headers.size(); ++index) {
-    const Elf64_Phdr& segment = headers[index];
+  for (const Elf64_Phdr& segment : headers) {
     if (segment.p_type == PT_LOAD && !lies_in(segment.p_offset, segment.p_filesz, size)) {
-      return format_error(path, "its loaded segment " + std::to_string(index) + " (bytes " +
-                                    std::to_string(segment.p_offset) + " to " +
-                                    std::to_string(segment.p_offset + segment.p_filesz) +
-                                    ") lies past the end of the file at byte " + std::to_string(size) +
+      return format_error(path, "a loaded segment runs past the end of the file at byte " + std::to_string(size) +
                                     " (the file is cut short)");
     }
     if (segment.p_type == PT_INTERP && interpreter == nullptr)  // the system takes the first

@@ -154,7 +154,8 @@ const Row kRows[] = {
        image.resize(4096);
        return image;
      },
-     "{p}: Exec format error: its loaded segment ", Kernel::kStartsAndDies},
+     "{p}: Exec format error: a loaded segment runs past the end of the file at byte 4096 (the file is cut short)",
+     Kernel::kStartsAndDies},
     {"ProgramHeadersPastTheEnd",
      [](Bytes image, const fs::path&) {
        Elf64_Ehdr header = header_of(image);
@@ -176,7 +177,7 @@ const Row kRows[] = {
        set_segment(image, index, segment);
        return image;
      },
-     "{p}: Exec format error: its loaded segment ", Kernel::kStartsAndDies},
+     "{p}: Exec format error: a loaded segment runs past the end of the file at byte ", Kernel::kStartsAndDies},
     {"MissingInterpreter",
      [](Bytes image, const fs::path& scratch) {
        name_interpreter(image, (scratch / "missing-loader").string());
