@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -539,6 +540,14 @@ void write_runnable(const fs::path& file, const std::string& bytes) {
   fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
 
+// The program built for the tests, edited: `edit` changes its bytes.
+std::string edited_program(const std::function<void(std::string&)>& edit) {
+  std::ifstream file(VELT_SYNTHETIC_PROGRAM, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(file), {});
+  edit(bytes);
+  return bytes;
+}
+
 // Two quit signals a moment apart with a refused load's box up end the program, by the
 // quit (0) or, when the second comes while the runtime quits, by that signal at once
 // (128 + its number), within the quit's time, and with it the box's process, which the
@@ -589,13 +598,16 @@ class RestartTest : public ProgramQuitTest, public ::testing::WithParamInterface
 // same process, which counts its steps from the first again in a window of its own. With
 // the file gone (moved or deleted), or with what stands at its path not one the program
 // may run or the system would run (a folder, a script whose interpreter is missing, bytes
-// that are no program), the program says why in a box on its window, with the path, and
+// that are no program, a program for another machine, one cut short after its first
+// page), the program says why in a box on its window, with the path, and
 // the session goes on, in the same window, its game taking its steps once the box is
 // answered. Either way a close request then quits it as ever. Once the program quit
 // first and showed its box after the game had ended, then ended with a failing status;
 // and once it took its path from its program file's link after the file was replaced,
 // which then names no file ("<path> (deleted)"): every replacement was refused with that
-// path and no such file, even a good program.
+// path and no such file, even a good program; and once a program for another machine, or
+// one cut short, passed the look, and the session ended on an exec the system refused
+// or a program that died at once.
 TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSessionGoesOn) {
   const RestartRow& row = GetParam();
   own_program_file_ = row.own_program_file;
@@ -663,6 +675,21 @@ const RestartRow kRestartRows[] = {
        });
      },
      ": its interpreter @/missing_interpreter: No such file or directory"},
+    {"OtherMachineRenamedOver", false,
+     [](const fs::path& p) {
+       rename_over(p, [](const fs::path& f) {
+         // The ELF header's machine word (at 18, little-endian): AArch64's.
+         write_runnable(f, edited_program([](std::string& bytes) { bytes.replace(18, 2, "\xb7\x00", 2); }));
+       });
+     },
+     ": Exec format error: a program image for another machine (ELF machine 183, not x86-64's 62)"},
+    {"FirstPageRenamedOver", false,
+     [](const fs::path& p) {
+       rename_over(p, [](const fs::path& f) {
+         write_runnable(f, edited_program([](std::string& bytes) { bytes.resize(4096); }));
+       });
+     },
+     ": Exec format error: a loaded segment runs past the end of the file at byte 4096 (the file is cut short)"},
     {"GarbageRenamedOver", false,
      [](const fs::path& p) {
        rename_over(p, [](const fs::path& f) { write_runnable(f, std::string("\x13\x37garbage\0\xff\xfe", 12)); });
