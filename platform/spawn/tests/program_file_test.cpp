@@ -69,6 +69,14 @@ void name_interpreter(Bytes& image, const std::string& path) {
   set_segment(image, static_cast<size_t>(index), interpreter);
 }
 
+// The image with its byte `At` set to `Value` (the low byte of a little-endian word of
+// the header whose high byte is 0 in this machine's images).
+template <size_t At, uint8_t Value>
+Bytes with_byte(Bytes image, const fs::path&) {
+  image[At] = Value;
+  return image;
+}
+
 Bytes text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 void write_file(const fs::path& path, const Bytes& bytes, fs::perms perms) {
@@ -119,35 +127,15 @@ struct Row {
 
 const Row kRows[] = {
     {"GoodCopy", [](Bytes image, const fs::path&) { return image; }, "", Kernel::kStarts},
-    {"OtherMachine",
-     [](Bytes image, const fs::path&) {
-       Elf64_Ehdr header = header_of(image);
-       header.e_machine = EM_AARCH64;
-       set_header(image, header);
-       return image;
-     },
+    {"OtherMachine", with_byte<offsetof(Elf64_Ehdr, e_machine), EM_AARCH64>,
      "{p}: Exec format error: a program image for another machine (ELF machine 183, not x86-64's 62)",
      Kernel::kRefuses},
-    {"OtherClass",
-     [](Bytes image, const fs::path&) {
-       image[EI_CLASS] = ELFCLASS32;
-       return image;
-     },
+    {"OtherClass", with_byte<EI_CLASS, ELFCLASS32>,
      "{p}: Exec format error: a 32-bit program image, not a 64-bit one", Kernel::kStarts},
-    {"OtherByteOrder",
-     [](Bytes image, const fs::path&) {
-       image[EI_DATA] = ELFDATA2MSB;
-       return image;
-     },
+    {"OtherByteOrder", with_byte<EI_DATA, ELFDATA2MSB>,
      "{p}: Exec format error: a program image in big-endian or unknown byte order, not little-endian",
      Kernel::kStarts},
-    {"ObjectFile",
-     [](Bytes image, const fs::path&) {
-       Elf64_Ehdr header = header_of(image);
-       header.e_type = ET_REL;
-       set_header(image, header);
-       return image;
-     },
+    {"ObjectFile", with_byte<offsetof(Elf64_Ehdr, e_type), ET_REL>,
      "{p}: Exec format error: an ELF file of type 1, not a program (types 2 and 3)", Kernel::kRefuses},
     {"FirstPageAlone",
      [](Bytes image, const fs::path&) {
@@ -246,9 +234,8 @@ TEST(ProgramFile, TheLookRefusesWhatTheSystemCannotRunAndSaysWhy) {
   platform::testing::TempFolder scratch;
   write_file(scratch / "good", image, kRunnable);
   write_file(scratch / "plain", text("no program"), kNotRunnable);
-  Bytes other_machine = image;
-  other_machine[offsetof(Elf64_Ehdr, e_machine)] = EM_AARCH64;
-  write_file(scratch / "other-machine", other_machine, kRunnable);
+  write_file(scratch / "other-machine", with_byte<offsetof(Elf64_Ehdr, e_machine), EM_AARCH64>(image, {}),
+             kRunnable);
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     const fs::path program = scratch / row.name;
