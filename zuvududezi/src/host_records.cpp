@@ -47,10 +47,8 @@ std::string decode_host_records(const std::vector<uint8_t>& block, std::vector<A
     const uint32_t* at = words.data() + kHeadWords + kTimerWords * i;
     const ArmedTimer armed{at[0], uint64_t{at[1]} | uint64_t{at[2]} << 32};
     const std::string name = "timer record " + hex(armed.timer);
-    if (!in_image(armed.timer, GuestTimerRecord::kSize))
-      return "the state lists " + name + ", outside its memory";
-    if (armed.timer % kRecordAlignment != 0)
-      return "the state lists " + name + ", which is not aligned";
+    if (std::string fault = image_place_fault(armed.timer, GuestTimerRecord::kSize, kRecordAlignment); !fault.empty())
+      return "the state lists " + name + ", which " + fault;
     if (std::any_of(timers.begin(), timers.end(), [&](const ArmedTimer& t) { return t.timer == armed.timer; }))
       return "the state lists " + name + " twice";
     timers.push_back(armed);

@@ -33,10 +33,8 @@ uint32_t list_of(const GuestThreadRecord& record) { return record.started() != 0
 // Why `thread`, a record the image links, is not the record of a thread that runs here
 // with that thread's handle; empty when it is.
 std::string record_fault(uint8_t* image, const std::vector<LiveThread>& live, uint32_t thread) {
-  if (!in_image(thread, GuestThreadRecord::kSize))
-    return "lies outside the state's memory";
-  if (thread % kRecordAlignment != 0)
-    return "is not aligned";
+  if (std::string fault = image_place_fault(thread, GuestThreadRecord::kSize, kRecordAlignment); !fault.empty())
+    return fault;
   const uint64_t word = GuestThreadRecord(image, thread).context();
   if (std::any_of(live.begin(), live.end(),
                   [&](const LiveThread& l) { return l.thread == thread && l.handle == word; }))
@@ -54,7 +52,7 @@ std::vector<uint32_t> threads_of_this_run(uint8_t* rdram, uint8_t* image, const 
   for (const LiveThread& thread : live)
     threads.push_back(thread.thread);
   for (const uint32_t thread : created_thread_records(rdram)) {
-    if (contains(threads, thread) || !in_image(thread, GuestThreadRecord::kSize) || thread % kRecordAlignment != 0)
+    if (contains(threads, thread) || !image_place_fault(thread, GuestThreadRecord::kSize, kRecordAlignment).empty())
       continue;
     const uint64_t word = GuestThreadRecord(image, thread).context();
     if (word != 0 && word <= kLargestHandle)
@@ -91,10 +89,10 @@ uint32_t list_head(uint8_t* image, uint32_t list) { return guest::load<uint32_t>
 // Whether the list's head word lies in the image and its first record, if any, says it
 // waits there: a queue at another moment.
 bool holds_its_waiters(uint8_t* image, uint32_t list) {
-  if (!in_image(list, 4) || list % kWordAlignment != 0)
+  if (!image_place_fault(list, 4, kWordAlignment).empty())
     return false;
   const uint32_t first = list_head(image, list);
-  return first != 0 && in_image(first, GuestThreadRecord::kSize) && first % kRecordAlignment == 0 &&
+  return first != 0 && image_place_fault(first, GuestThreadRecord::kSize, kRecordAlignment).empty() &&
          list_of(GuestThreadRecord(image, first)) == list;
 }
 
@@ -125,8 +123,9 @@ std::string check_run_queue(uint8_t* image, const std::vector<LiveThread>& live,
 std::string check_places(uint8_t* rdram, uint8_t* image) {
   for (const LiveThread& thread : live_threads(rdram)) {
     const std::string name = "thread record " + hex(thread.thread);
-    if (!in_image(thread.thread, GuestThreadRecord::kSize))
-      return name + " lies outside the memory a state holds";
+    if (std::string fault = image_place_fault(thread.thread, GuestThreadRecord::kSize, kRecordAlignment);
+        !fault.empty())
+      return name + " " + fault;
     const GuestThreadRecord now(rdram, thread.thread), saved(image, thread.thread);
     if (saved.context() != thread.handle)
       return name + " names another thread in the state, or none";
@@ -155,8 +154,8 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedT
     const uint32_t list = list_of(GuestThreadRecord(image, thread));
     if (list == 0 || list == kRunQueue || contains(lists, list))
       continue;
-    if (!in_image(list, 4) || list % kWordAlignment != 0)
-      return "thread record " + hex(thread) + " waits in a list at " + hex(list) + ", outside the state's memory";
+    if (std::string fault = image_place_fault(list, 4, kWordAlignment); !fault.empty())
+      return "thread record " + hex(thread) + " waits in a list at " + hex(list) + ", which " + fault;
     lists.push_back(list);
   }
   for (const uint32_t queue : used_queue_records(rdram)) {
@@ -170,8 +169,8 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedT
     if (queue == 0)
       continue;
     const std::string name = "the timer at " + hex(armed.timer) + " sends to " + hex(queue);
-    if (!in_image(queue, MessageQueueRecord::kSize) || queue % kWordAlignment != 0)
-      return name + ", outside the state's memory";
+    if (std::string fault = image_place_fault(queue, MessageQueueRecord::kSize, kWordAlignment); !fault.empty())
+      return name + ", a queue that " + fault;
     if (const std::string fault = queue_ring_fault(image, queue); !fault.empty())
       return name + ", a queue that " + fault;
     for (const uint32_t list : {receivers_list(queue), senders_list(queue)}) {

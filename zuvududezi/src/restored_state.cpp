@@ -179,7 +179,7 @@ bool drop_absent_waiter(uint8_t* rdram, uint32_t list) {
   if (!state_restored.load())
     return false;
   const uint32_t first = wait_list_peek(rdram, list);
-  const bool readable = in_image(first, GuestThreadRecord::kSize) && first % kRecordAlignment == 0;
+  const bool readable = image_place_fault(first, GuestThreadRecord::kSize, kRecordAlignment).empty();
   const bool waits_here =
       readable && GuestThreadRecord(rdram, first).started() != 0 && GuestThreadRecord(rdram, first).queue() == list;
   if (waits_here && thread_runs_here(rdram, first))

@@ -177,8 +177,11 @@ TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
 // An image edited by hand or made by another build, taken from a real moment with one
 // thing changed: B and C wait in queue 0, D and E are ready in the run queue behind A,
 // queue 1 has been used and has no waiter. Every record the image links is checked, in
-// every list it links, the run queue too: each edit is refused with what it found, the
-// process lives on, and the image as it was taken still restores.
+// every list it links, the run queue too, and every armed timer's queue (a row's
+// timers, listed in the services' block). An address outside the image and one not
+// aligned are told apart. Each edit is refused
+// with what it found, the process lives on, and the image as it was taken still
+// restores.
 TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
   EXPECT_CHILD_OK([] {
     Scenario s;
@@ -201,13 +204,23 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
       record.started() = 1;
       record.context() = word;
     };
+    const uint32_t timer = timer_record(0);
+    const auto set_timer_queue = [&](uint8_t* image, uint32_t queue) {
+      GuestTimerRecord(image, timer).queue() = queue;
+    };
     struct Case {
       const char* name;
       std::function<void(uint8_t* image)> edit;
       std::string expected;
+      // The records the state's block lists as armed timers, each due at once.
+      std::vector<uint32_t> timers = {};
     };
     const Case cases[] = {
         {"as taken", [](uint8_t*) {}, ""},
+        {"as taken, with a timer that sends to the waiters' queue",
+         [&](uint8_t* image) { set_timer_queue(image, queue_record(0)); },
+         "",
+         {timer}},
         {"a record in a queue no live thread waits in",
          [&](uint8_t* image) {
            place_absent_thread(image, queue_record(1), 9);
@@ -239,6 +252,11 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
            GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = 0x84000000;
          },
          "thread record 0x84000000 in the list at 0x80110000 lies outside the state's memory"},
+        {"a record across the image's end",
+         [&](uint8_t* image) {
+           GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = 0x83FFFFF8;
+         },
+         "thread record 0x83FFFFF8 in the list at 0x80110000 lies outside the state's memory"},
         {"a record marked in the run queue that is no live thread",
          [&](uint8_t* image) {
            place_absent_thread(image, kRunQueue, 9);
@@ -264,6 +282,24 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
         {"a record linked in a list it does not wait in",
          [&](uint8_t* image) { GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = d; },
          "thread record 0x801000C0 in the list at 0x80110000 waits in the state in the run queue"},
+        {"a timer's queue that is not aligned",
+         [&](uint8_t* image) { set_timer_queue(image, queue_record(0) + 2); },
+         "the timer at 0x80140000 sends to 0x80110002, a queue that is not aligned",
+         {timer}},
+        {"a timer's queue across the image's end",
+         [&](uint8_t* image) { set_timer_queue(image, 0x83FFFFF0); },
+         "the timer at 0x80140000 sends to 0x83FFFFF0, a queue that lies outside the state's memory",
+         {timer}},
+    };
+    // The services' block as its form 1 lays it out: the form, the count, then each
+    // timer's record and its countdown's two words, low first.
+    const auto block_of = [](const std::vector<uint32_t>& timers) {
+      std::vector<uint32_t> words{1, static_cast<uint32_t>(timers.size())};
+      for (const uint32_t t : timers)
+        words.insert(words.end(), {t, 0, 0});
+      std::vector<uint8_t> block(4 * words.size());
+      std::memcpy(block.data(), words.data(), block.size());
+      return block;
     };
     std::vector<std::string> named;
     const uint32_t waits = add_entry([&](uint8_t* r, uint32_t) {
@@ -290,7 +326,8 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
       for (const Case& edit : cases) {
         std::vector<uint8_t> edited = image;
         edit.edit(edited.data());
-        named.push_back(restore_mismatch(r, edited.data()));
+        const std::vector<uint8_t> block = block_of(edit.timers);
+        named.push_back(restore_mismatch(r, edited.data(), edit.timers.empty() ? nullptr : &block));
       }
       std::memcpy(r, image.data(), kStateImageSize);
       adopt_restored_threads(r);
