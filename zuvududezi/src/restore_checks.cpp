@@ -96,9 +96,10 @@ bool holds_its_waiters(uint8_t* image, uint32_t list) {
          list_of(GuestThreadRecord(image, first)) == list;
 }
 
-// The run queue as the image's threads of this run mark it: its head is the one record
-// no other one links to, and every record marked is linked in it.
-std::string check_run_queue(uint8_t* image, const std::vector<LiveThread>& live, const std::vector<uint32_t>& threads) {
+// Walks the run queue as the image's threads of this run mark it, adding each record to
+// `seen`: its head is the one record no other one links to.
+std::string walk_run_queue(uint8_t* image, const std::vector<LiveThread>& live, const std::vector<uint32_t>& threads,
+                           std::vector<uint32_t>& seen) {
   std::vector<uint32_t> marked;
   for (const uint32_t thread : threads) {
     if (list_of(GuestThreadRecord(image, thread)) == kRunQueue)
@@ -107,15 +108,16 @@ std::string check_run_queue(uint8_t* image, const std::vector<LiveThread>& live,
   if (marked.empty())
     return {};
   const std::vector<uint32_t> heads = unlinked_records(image, marked);
-  std::vector<uint32_t> seen;
-  if (std::string fault = walk_list(image, live, kRunQueue, heads.empty() ? marked.front() : heads.front(), seen);
-      !fault.empty())
+  return walk_list(image, live, kRunQueue, heads.empty() ? marked.front() : heads.front(), seen);
+}
+
+// Why a queue, whose lists the image links, has no ring in the image that the queue code
+// can take (its record outside the image, unaligned, or its fields out of range); empty
+// when it has one. Its first message would end the program.
+std::string linked_queue_fault(uint8_t* image, uint32_t queue) {
+  if (std::string fault = image_place_fault(queue, MessageQueueRecord::kSize, kWordAlignment); !fault.empty())
     return fault;
-  for (const uint32_t thread : marked) {
-    if (!contains(seen, thread))
-      return "thread record " + hex(thread) + " waits in the state in the run queue but is not linked in it";
-  }
-  return {};
+  return queue_ring_fault(image, queue);
 }
 
 }  // namespace
@@ -158,21 +160,24 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedT
       return "thread record " + hex(thread) + " waits in a list at " + hex(list) + ", which " + fault;
     lists.push_back(list);
   }
+  // A queue used in this run is the image's where one of its lists is linked: a thread
+  // of this run waits in it, or its first record says it waits there.
   for (const uint32_t queue : used_queue_records(rdram)) {
+    bool linked = false;
     for (const uint32_t list : {receivers_list(queue), senders_list(queue)}) {
       if (!contains(lists, list) && holds_its_waiters(image, list))
         lists.push_back(list);
+      linked = linked || contains(lists, list);
     }
+    if (const std::string fault = linked ? linked_queue_fault(image, queue) : ""; !fault.empty())
+      return "the queue at " + hex(queue) + ", whose wait list the state links, " + fault;
   }
   for (const ArmedTimer& armed : timers) {
     const uint32_t queue = GuestTimerRecord(image, armed.timer).queue();
     if (queue == 0)
       continue;
-    const std::string name = "the timer at " + hex(armed.timer) + " sends to " + hex(queue);
-    if (std::string fault = image_place_fault(queue, MessageQueueRecord::kSize, kWordAlignment); !fault.empty())
-      return name + ", a queue that " + fault;
-    if (const std::string fault = queue_ring_fault(image, queue); !fault.empty())
-      return name + ", a queue that " + fault;
+    if (const std::string fault = linked_queue_fault(image, queue); !fault.empty())
+      return "the timer at " + hex(armed.timer) + " sends to " + hex(queue) + ", a queue that " + fault;
     for (const uint32_t list : {receivers_list(queue), senders_list(queue)}) {
       if (!contains(lists, list))
         lists.push_back(list);
@@ -183,7 +188,15 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedT
     if (std::string fault = walk_list(image, live, list, list_head(image, list), seen); !fault.empty())
       return fault;
   }
-  return check_run_queue(image, live, threads);
+  if (std::string fault = walk_run_queue(image, live, threads, seen); !fault.empty())
+    return fault;
+  // A thread its own list does not reach is woken by no message and runs no more.
+  for (const uint32_t thread : threads) {
+    const uint32_t list = list_of(GuestThreadRecord(image, thread));
+    if (list != 0 && !contains(seen, thread))
+      return "thread record " + hex(thread) + " waits in the state in " + list_name(list) + " but is not linked in it";
+  }
+  return {};
 }
 
 }  // namespace zuvududezi

@@ -21,11 +21,13 @@ std::string check_places(uint8_t* rdram, uint8_t* image);
 std::string check_records(uint8_t* rdram, uint8_t* image);
 // Lists: every list the image links ends, has no loop and holds only threads that run
 // here, each at its own record, aligned and inside the image, with its own handle, and
-// waiting in that list as its record says. The lists linked are those the image's
-// threads of this run wait in, the two lists of every queue used in this run whose
-// first record says it waits there (at another moment the same memory may hold other
-// data), the two lists of each armed timer's queue, which must be a queue in the
-// image, and the run queue as the image's records mark it.
+// waiting in that list as its record says; and every thread of this run whose record
+// says it waits in a list is reached by that list. The lists linked are those the
+// image's threads of this run wait in, the two lists of every queue used in this run
+// whose first record says it waits there (at another moment the same memory may hold
+// other data), the two lists of each armed timer's queue, and the run queue as the
+// image's records mark it. Every queue of these lists that this run used, and each
+// armed timer's queue, is a ring in the image that the queue code can take.
 std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedTimer>& timers);
 
 }  // namespace zuvududezi

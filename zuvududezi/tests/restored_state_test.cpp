@@ -177,11 +177,12 @@ TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
 // An image edited by hand or made by another build, taken from a real moment with one
 // thing changed: B and C wait in queue 0, D and E are ready in the run queue behind A,
 // queue 1 has been used and has no waiter. Every record the image links is checked, in
-// every list it links, the run queue too, and every armed timer's queue (a row's
-// timers, listed in the services' block). An address outside the image and one not
-// aligned are told apart. Each edit is refused
-// with what it found, the process lives on, and the image as it was taken still
-// restores.
+// every list it links, the run queue too, and every thread is reached by the list it
+// says it waits in; every queue whose lists the image links, and every armed timer's
+// (a row's timers, listed in the services' block), is a ring the queue code can take.
+// An address outside the image and one not aligned are told apart. Each edit is
+// refused with what it found, the process lives on, and the image as it was taken
+// still restores.
 TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
   EXPECT_CHILD_OK([] {
     Scenario s;
@@ -282,6 +283,36 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
         {"a record linked in a list it does not wait in",
          [&](uint8_t* image) { GuestThreadRecord(image, last_of(image, first_of(image, queue_record(0)))).next() = d; },
          "thread record 0x801000C0 in the list at 0x80110000 waits in the state in the run queue"},
+        {"a list whose head is cleared", [&](uint8_t* image) { guest::store<uint32_t>(image, queue_record(0), 0); },
+         "thread record 0x80100040 waits in the state in the list at 0x80110000 but is not linked in it"},
+        {"a waiter dropped from its list",
+         [&](uint8_t* image) {
+           const uint32_t first = first_of(image, queue_record(0));
+           guest::store<uint32_t>(image, queue_record(0), GuestThreadRecord(image, first).next());
+         },
+         "thread record 0x80100080 waits in the state in the list at 0x80110000 but is not linked in it"},
+        {"a waited-in queue of capacity 0",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).capacity() = 0; },
+         "the queue at 0x80110000, whose wait list the state links, has capacity 0"},
+        {"a waited-in queue of negative capacity",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).capacity() = -4; },
+         "the queue at 0x80110000, whose wait list the state links, has capacity -4"},
+        {"a waited-in queue holding more than its capacity",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).valid() = 5; },
+         "the queue at 0x80110000, whose wait list the state links, holds 5 messages but has capacity 4"},
+        {"a waited-in queue whose first message lies past its capacity",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).first() = 4; },
+         "the queue at 0x80110000, whose wait list the state links, has first index 4 outside its capacity 4"},
+        {"a used queue whose first record says it waits there, of capacity 0",
+         [&](uint8_t* image) {
+           place_absent_thread(image, queue_record(1), 9);
+           guest::store<uint32_t>(image, queue_record(1), absent_thread);
+           MessageQueueRecord(image, queue_record(1)).capacity() = 0;
+         },
+         "the queue at 0x80110020, whose wait list the state links, has capacity 0"},
+        // At another moment the memory of a queue used in this run may hold other data.
+        {"a used queue the state does not link, of capacity 0",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(1)).capacity() = 0; }, ""},
         {"a timer's queue that is not aligned",
          [&](uint8_t* image) { set_timer_queue(image, queue_record(0) + 2); },
          "the timer at 0x80140000 sends to 0x80110002, a queue that is not aligned",
