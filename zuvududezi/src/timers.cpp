@@ -146,6 +146,8 @@ void replace_armed_timers(const std::vector<ArmedTimer>& timers) {
   queue_timer_action(WakeTimerAction{});
 }
 
+void drop_armed_timers() { replace_armed_timers({}); }
+
 std::vector<ArmedTimer> TimerScheduler::armed(uint64_t now) const {
   std::vector<ArmedTimer> timers;
   for (const auto& [timer, expiry] : expiry_of_)

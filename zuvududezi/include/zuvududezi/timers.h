@@ -54,6 +54,10 @@ std::vector<ArmedTimer> armed_timers();
 // countdown from now, its record's expiry written so; the actions not applied yet are
 // dropped. For a loaded state, whose timers these are.
 void replace_armed_timers(const std::vector<ArmedTimer>& timers);
+// Disarms every timer and drops the actions not applied yet: for a loaded state that
+// does not say which timers it had armed. This run's belong to the timeline left
+// behind, and would send to whatever the restored memory holds where their queues were.
+void drop_armed_timers();
 
 // The Timer Thread's armed timers and its loop. Entries are ordered by the expiry
 // read when the timer was added, kept here rather than re-read from guest memory, so
