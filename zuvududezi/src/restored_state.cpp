@@ -169,6 +169,8 @@ void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_rec
   std::vector<ArmedTimer> timers;
   if (host_records != nullptr && !host_records->empty() && decode_host_records(*host_records, timers).empty())
     replace_armed_timers(timers);
+  else
+    drop_armed_timers();
   vi_release_framebuffers();
   queue_renderer_action(RestoredStateAction{});
 }

@@ -294,13 +294,14 @@ TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
   });
 }
 
-// A state of the form before the services' records (or one whose block is empty)
-// leaves the Timer Thread's timers as they are.
-TEST(TimersAndStates, AStateWithoutTimerRecordsLeavesTheTimersAsTheyAre) {
+// A state of the form before the services' records (or one whose block is empty) does
+// not say which timers it had armed: this run's, armed in the timeline left behind, are
+// dropped at the load.
+TEST(TimersAndStates, AStateWithoutTimerRecordsDropsThisRunsTimers) {
   EXPECT_CHILD_OK([] {
     Scenario s;
     auto& [rdram, log, done] = s;
-    std::vector<ArmedTimer> without_block, with_empty_block;
+    std::vector<ArmedTimer> before_load, without_block, with_empty_block;
     std::string mismatch = "not checked";
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
       make_queue(r, 0, 4);
@@ -310,10 +311,12 @@ TEST(TimersAndStates, AStateWithoutTimerRecordsLeavesTheTimersAsTheyAre) {
       settle_for_state(r);
       const std::vector<uint8_t> image = image_of(r);
       guest_set_timer(r, timer_record(3), 1000 * kTicksPerSecond, 0, queue_record(0), kTimerMessage);
+      before_load = armed_timers();
       mismatch = restore_mismatch(r, image.data(), nullptr);
       std::memcpy(r, image.data(), kStateImageSize);
       adopt_restored_threads(r, nullptr);
       without_block = armed_timers();
+      guest_set_timer(r, timer_record(3), 1000 * kTicksPerSecond, 0, queue_record(0), kTimerMessage);
       const std::vector<uint8_t> empty;
       adopt_restored_threads(r, &empty);
       with_empty_block = armed_timers();
@@ -323,8 +326,9 @@ TEST(TimersAndStates, AStateWithoutTimerRecordsLeavesTheTimersAsTheyAre) {
     boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     EXPECT_EQ(mismatch, "");
-    EXPECT_EQ(records_of(without_block), std::vector<uint32_t>{timer_record(3)});
-    EXPECT_EQ(records_of(with_empty_block), std::vector<uint32_t>{timer_record(3)});
+    EXPECT_EQ(records_of(before_load), std::vector<uint32_t>{timer_record(3)});
+    EXPECT_EQ(without_block, std::vector<ArmedTimer>{});
+    EXPECT_EQ(with_empty_block, std::vector<ArmedTimer>{});
   });
 }
 
