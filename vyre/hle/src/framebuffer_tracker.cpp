@@ -1,5 +1,6 @@
 #include "vyre/hle/framebuffer_tracker.h"
 
+#define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
 
 #include <algorithm>
@@ -16,6 +17,12 @@ uint32_t roundUp32(uint32_t value) { return (value + 31) & ~31u; }
 // The framebuffer's guest bytes within guest memory: at most its largest drawn size.
 uint32_t guestBytesHeld(uint32_t rdramSize, const Framebuffer& fb) {
   return fb.address >= rdramSize ? 0 : std::min(fb.largestDrawnSize, rdramSize - fb.address);
+}
+
+// The guest bytes from `address` on whose host places lie in the whole words of guest
+// memory: those a copy of them can hold as guest memory has them.
+uint32_t guestBytesInWords(uint32_t rdramSize, uint32_t address) {
+  return (rdramSize & ~3u) > address ? (rdramSize & ~3u) - address : 0;
 }
 
 }  // namespace
@@ -275,9 +282,25 @@ FramebufferOperation FramebufferTracker::makeTileCopyOperation(uint64_t tileId, 
 
 uint64_t FramebufferTracker::hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& fb) {
   const uint32_t size = guestBytesHeld(rdramSize, fb);
+  if (size == 0) {
+    return 0;
+  }
   // The last word holds the last bytes of an image whose size is no multiple of 4.
-  const uint64_t words = size == 0 ? 0 : std::min<uint64_t>(wholeWordBytes(size), rdramSize - fb.address);
-  return words == 0 ? 0 : XXH3_64bits(rdram + fb.address, words);
+  const uint64_t words = wholeWordBytes(size);
+  if (fb.address % 4 == 0) {
+    return XXH3_64bits(rdram + fb.address, std::min<uint64_t>(words, rdramSize - fb.address));
+  }
+  // From an address inside a word the words are those a copy holds, taken a stretch at a
+  // time: the same digest as one pass over the whole copy.
+  XXH3_state_t stream;
+  XXH3_64bits_reset(&stream);
+  uint8_t stretch[4096];
+  for (uint64_t from = 0; from < words; from += sizeof stretch) {
+    const uint64_t n = std::min<uint64_t>(sizeof stretch, words - from);
+    copyGuestWords(stretch, rdram, rdramSize, static_cast<uint32_t>(fb.address + from), n);
+    XXH3_64bits_update(&stream, stretch, n);
+  }
+  return XXH3_64bits_digest(&stream);
 }
 
 void FramebufferTracker::storeGuestBytes(const uint8_t* rdram, uint32_t rdramSize, Framebuffer& fb) {
@@ -293,12 +316,18 @@ uint32_t FramebufferTracker::changedBytes(const uint8_t* rdram, uint32_t rdramSi
   const uint32_t size = guestBytesHeld(rdramSize, fb);
   // The guest bytes compared are those whose host words both the stored copy and guest
   // memory hold whole; the rest of the image counts as changed.
-  const uint32_t stored = std::min(
-      {size, static_cast<uint32_t>(fb.storedBytes.size()) & ~3u, size == 0 ? 0 : (rdramSize - fb.address) & ~3u});
+  const uint32_t stored = std::min({size, static_cast<uint32_t>(fb.storedBytes.size()) & ~3u,
+                                    size == 0 ? 0 : guestBytesInWords(rdramSize, fb.address)});
+  // Both copies lie as from a word-aligned base: guest memory's own words when the image
+  // starts a word, else a copy laid out as the stored one.
+  std::vector<uint8_t> copied;
+  if (fb.address % 4 != 0 && size > 0) {
+    appendGuestWords(copied, rdram, rdramSize, fb.address, size);
+  }
+  const uint8_t* now = fb.address % 4 == 0 ? rdram + fb.address : copied.data();
   // Pixels of 4 and 8 bits are counted by byte; a word holds whole 16- and 32-bit pixels.
   const uint32_t pixelBytes = fb.siz <= gbi::field(TexelSize::Bits8) ? 1 : (1u << fb.siz) >> 1;
   const uint32_t pixelMask = (1u << pixelBytes) - 1;
-  const uint8_t* now = rdram + fb.address;
   const uint8_t* before = fb.storedBytes.data();
   const auto words = static_cast<uint32_t>(wholeWordBytes(stored));
   uint32_t changed = size - stored;

@@ -279,18 +279,119 @@ TEST(FramebufferChangedBytes, CountsTheBytesOfEveryPixelThatDiffersFromTheStored
       EXPECT_EQ(got, want[i]);
     }
   }
-  // An image at an address no word starts whose bytes reach guest memory's end: only the
-  // whole words guest memory holds from it are compared (nothing is read past its end),
-  // and the two bytes after them count as changed.
+  // An image at an address no word starts whose bytes reach guest memory's end: all its
+  // bytes lie in guest memory's words and are compared, none read past its end.
   std::vector<uint8_t> rdram(0x1000, 0x33);
   Framebuffer fb;
   fb.address = 0xFF6;
   fb.siz = 1;
   fb.largestDrawnSize = 10;
   FramebufferTracker::storeGuestBytes(rdram.data(), 0x1000, fb);
+  EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), 0x1000, fb), 0u);
+  rdram[0xFF6 + 5] ^= 1;  // host place 0xFFB: guest byte 0xFF8, the image's third
+  EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), 0x1000, fb), 1u);
+  rdram[0xFFC] ^= 1;  // guest byte 0xFFF, the image's last
   EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), 0x1000, fb), 2u);
-  rdram[0xFF6 + 5] ^= 1;  // a byte of the compared words
-  EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), 0x1000, fb), 3u);
+}
+
+// An image at any byte of a word (addresses 4k + 0 to 3), against a model of guest memory
+// as a list of guest bytes, from which the host words are made (guest byte a at host place
+// a ^ 3). For each image one guest byte is written at each place from four before the
+// image to four past the words that hold it, and the tracker's CPU-write check must give:
+// a new hash exactly when a byte of the image's whole words changed (the image's bytes
+// and those past it in its last word, as from a word-aligned base); the bytes of the
+// pixels that differ as the changed count; and copies of the image's guest bytes, before
+// and after, in the upload. Images: 4-, 8-, 16- and 32-bit of odd and even sizes, a long
+// one whose stretches are compared whole, and ones that end at guest memory's end.
+TEST(FramebufferGuestBytes, AnImageAtAnyByteOfAWordIsComparedHashedAndCopiedByItsGuestBytes) {
+  constexpr uint32_t kMemory = 0x2000;
+  struct Shape {
+    uint8_t siz;
+    uint16_t width;
+    uint32_t rows;
+    uint32_t base;  // the address's word; kMemory: the image ends at guest memory's end
+  };
+  const Shape shapes[] = {{1, 1, 1, 0x1000},  {1, 3, 1, 0x1000},  {1, 5, 3, 0x1000},  {0, 5, 3, 0x1000},
+                          {0, 6, 1, 0x1000},  {2, 3, 1, 0x1000},  {2, 4, 2, 0x1000},  {2, 5, 3, 0x1000},
+                          {3, 3, 1, 0x1000},  {3, 2, 2, 0x1000},  {2, 300, 2, 0x800}, {1, 7, 1, kMemory},
+                          {2, 3, 1, kMemory}, {3, 1, 2, kMemory}, {0, 9, 1, kMemory}};
+  size_t rows = 0;
+  for (const Shape& shape : shapes) {
+    const uint32_t size = shape.rows * ((uint32_t{shape.width} << shape.siz) >> 1);
+    const uint32_t words = (size + 3) & ~3u;
+    const uint32_t pixelBytes = shape.siz <= 1 ? 1 : shape.siz == 2 ? 2 : 4;
+    for (uint32_t offset = 0; offset < 4; offset++) {
+      const uint32_t address = shape.base == kMemory ? kMemory - size - offset : shape.base + offset;
+      for (int32_t written = -4; written < static_cast<int32_t>(words) + 4; written++) {
+        const int64_t at = int64_t{address} + written;
+        if (at < 0 || at >= kMemory) {
+          continue;
+        }
+        rows++;
+        SCOPED_TRACE(::testing::Message()
+                     << "siz " << int{shape.siz} << ", " << shape.width << "x" << shape.rows << " at 0x" << std::hex
+                     << address << std::dec << ", guest byte " << written << " of the image written");
+        // The model: guest bytes in guest order, and the host words made from them.
+        std::vector<uint8_t> guest(kMemory);
+        for (uint32_t a = 0; a < kMemory; a++) {
+          guest[a] = static_cast<uint8_t>(a * 37 + 11);
+        }
+        const auto hostOf = [&](const std::vector<uint8_t>& bytes) {
+          std::vector<uint8_t> host(kMemory);
+          for (uint32_t a = 0; a < kMemory; a++) {
+            host[a ^ 3u] = bytes[a];
+          }
+          return host;
+        };
+        const std::vector<uint8_t> before = guest;
+        std::vector<uint8_t> rdram = hostOf(guest);
+        FramebufferTracker tracker;
+        Framebuffer& fb = tracker.getFramebuffer(address, shape.siz, shape.width, shape.rows);
+        fb.largestDrawnSize = size;
+        FramebufferTracker::storeGuestBytes(rdram.data(), kMemory, fb);
+        ASSERT_EQ(fb.storedBytes.size(), words);
+        for (uint32_t i = 0; i < size; i++) {
+          ASSERT_EQ(fb.storedBytes[i ^ 3u], guest[address + i]) << "stored guest byte " << i;
+        }
+        guest[static_cast<uint32_t>(at)] ^= 0x5A;
+        rdram = hostOf(guest);
+        uint32_t wantChanged = 0;
+        for (uint32_t pixel = 0; pixel < size; pixel += pixelBytes) {
+          const uint32_t n = std::min(pixelBytes, size - pixel);
+          bool differs = false;
+          for (uint32_t i = pixel; i < pixel + n; i++) {
+            differs |= guest[address + i] != before[address + i];
+          }
+          wantChanged += differs ? n : 0;
+        }
+        const bool wantHashChange = written >= 0 && written < static_cast<int32_t>(words);
+        EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), kMemory, fb), wantChanged);
+        std::vector<Framebuffer*> changed;
+        tracker.collectChanged(rdram.data(), kMemory, changed, true);
+        ASSERT_EQ(changed.size(), wantHashChange ? 1u : 0u) << "the hash changes";
+        if (!wantHashChange) {
+          continue;
+        }
+        FramebufferStorage storage;
+        std::vector<FramebufferOperation> operations;
+        std::vector<uint32_t> discarded;
+        tracker.uploadChanged(changed, storage, rdram.data(), kMemory, false, operations, discarded);
+        ASSERT_EQ(operations.size(), 1u);
+        EXPECT_EQ(fb.cpuModifiedBytes, wantChanged);
+        const FramebufferOperation& write = operations[0];
+        ASSERT_EQ(write.uploadSize, size);
+        ASSERT_EQ(write.previousSize, size);
+        const uint8_t* now = storage.bytes.data() + write.uploadOffset;
+        const uint8_t* old = storage.bytes.data() + write.previousOffset;
+        for (uint32_t i = 0; i < size; i++) {
+          EXPECT_EQ(now[i ^ 3u], guest[address + i]) << "uploaded guest byte " << i;
+          EXPECT_EQ(old[i ^ 3u], before[address + i]) << "previous guest byte " << i;
+        }
+        EXPECT_EQ(FramebufferTracker::changedBytes(rdram.data(), kMemory, fb), 0u) << "the new bytes are stored";
+      }
+    }
+  }
+  EXPECT_GT(rows, 1000u);
 }
 
 // A CPU write into a drawn image whose bytes end inside a host word (16-bit images of 3x1
@@ -348,6 +449,37 @@ TEST(FramebufferTrackerWrites, AWriteIntoAnImagesLastWordIsSeenAndItsBytesGoAlon
       }
     }
   }
+}
+
+// A colour image at an address no word starts is kept at that address and tracked by its
+// guest bytes: bytes just before and just past it are not its own, a CPU write to its
+// first two is seen at the next check and counted as one 16-bit pixel.
+TEST_F(RdpDrawingTest, AColourImageInsideAWordIsTrackedByItsGuestBytes) {
+  constexpr uint32_t address = 0x100002;
+  rdp().setColorImage(0, 2, 320, address);
+  rdp().setDepthImage(0x140000);
+  rdp().fillRectangle(0, 0, 1276, 956);
+  state->flushDrawCall();
+  state->flushFramebufferPair(DisplayListsProcessed);
+  FramebufferTracker& tracker = state->framebufferTracker();
+  Framebuffer* fb = tracker.findByAddress(address);
+  ASSERT_NE(fb, nullptr);
+  ASSERT_EQ(fb->largestDrawnSize, 320u * 239 * 2);
+  tracker.storeHashes(memory.base(), Testing::kRamSize);
+  memory.byte(address - 1, 0x7F);
+  memory.byte(address + fb->largestDrawnSize, 0x7F);
+  state->requestRdramCheck();
+  state->checkRdramFramebuffers();
+  EXPECT_TRUE(state->pendingFramebufferWork().empty()) << "bytes beside the image are not its own";
+  memory.byte(address, 0x12);
+  memory.byte(address + 1, 0x34);
+  state->requestRdramCheck();
+  state->checkRdramFramebuffers();
+  const std::vector<FramebufferOperation>& operations = state->pendingFramebufferWork().operations;
+  ASSERT_EQ(operations.size(), 1u);
+  EXPECT_EQ(operations[0].kind, FramebufferOperationKind::WriteChanges);
+  EXPECT_EQ(operations[0].address, address);
+  EXPECT_EQ(fb->cpuModifiedBytes, 2u);
 }
 
 TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {

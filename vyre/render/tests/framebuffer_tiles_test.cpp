@@ -389,6 +389,73 @@ TEST_F(FramebufferTilesTest, ACpuWriteIntoAFourBitImageClearsOnlyThePixelsItChan
   }
 }
 
+// A CPU write into an image at each byte of a word (16- and 32-bit images of 5x3 pixels at
+// addresses 4k + 0 to 3), from guest memory through the tracker's check to the GPU and
+// back: the image's guest bytes before the write are the GPU's picture, the game rewrites
+// the first and the last pixel, the tracker's write is drawn over the target, and the
+// target read back into guest memory (cleared beforehand) gives the picture with the two
+// written pixels, the bytes just before and past the image untouched.
+TEST_F(FramebufferTilesTest, AWriteIntoAnImageInsideAWordReadsBackAsItsGuestBytes) {
+  constexpr uint32_t width = 5, height = 3;
+  uint32_t base = 0x1000;
+  for (const uint8_t siz : {uint8_t{2}, uint8_t{3}}) {
+    for (uint32_t offset = 0; offset < 4; offset++) {
+      const uint32_t address = (base += 0x1000) + offset;
+      SCOPED_TRACE(::testing::Message() << (4u << siz) << "-bit image at 0x" << std::hex << address);
+      FramebufferRecord& r = record(address, width, height, siz, 0);
+      const uint32_t pixelBytes = siz == 2 ? 2 : 4;
+      const uint32_t size = height * r.rowBytes(width);
+      std::vector<uint8_t> picture(size);
+      for (uint32_t i = 0; i < size; i++) {
+        picture[i] = static_cast<uint8_t>(i * 53 + 17);
+      }
+      std::vector<uint8_t> rdram(address + size + 0x100, 0xEE);
+      const auto rdramSize = static_cast<uint32_t>(rdram.size());
+      recomp::store_guest_bytes(rdram.data(), address, picture.data(), size);
+      RenderTarget& target = drawIntoTarget(r, picture, 1.0f);
+
+      FramebufferTracker tracker;
+      Framebuffer& fb = tracker.getFramebuffer(address, siz, width, height);
+      fb.largestDrawnSize = size;
+      FramebufferTracker::storeGuestBytes(rdram.data(), rdramSize, fb);
+      std::vector<uint8_t> want = picture;
+      for (const uint32_t pixel : {0u, width * height - 1}) {
+        for (uint32_t i = 0; i < pixelBytes; i++) {
+          want[pixel * pixelBytes + i] = static_cast<uint8_t>(0xC1 + 16 * i + pixel);
+        }
+        recomp::store_guest_bytes(rdram.data(), address + pixel * pixelBytes, want.data() + pixel * pixelBytes,
+                                  pixelBytes);
+      }
+      std::vector<Framebuffer*> changed;
+      tracker.collectChanged(rdram.data(), rdramSize, changed, true);
+      ASSERT_EQ(changed.size(), 1u);
+      FramebufferStorage storage;
+      std::vector<FramebufferOperation> operations;
+      std::vector<uint32_t> discarded;
+      tracker.uploadChanged(changed, storage, rdram.data(), rdramSize, false, operations, discarded);
+      ASSERT_EQ(operations.size(), 1u);
+      EXPECT_EQ(fb.cpuModifiedBytes, 2 * pixelBytes);
+      run(operations, {1.0f, 1.0f}, storage);
+
+      const std::vector<uint8_t> cleared(size, 0);
+      recomp::store_guest_bytes(rdram.data(), address, cleared.data(), size);
+      {
+        GpuWorkerExecution execution(*worker);
+        r.queueReadback(*worker, target, width, 0, height, 0, 0, *library);
+      }
+      ASSERT_TRUE(r.finishReadback(rdram.data(), rdram.size(), width, 0, height));
+      std::vector<uint8_t> shown(size);
+      recomp::load_guest_bytes(rdram.data(), address, shown.data(), size);
+      for (uint32_t i = 0; i < size; i++) {
+        EXPECT_EQ(shown[i], want[i]) << "guest byte " << i << " of the image";
+      }
+      for (const uint32_t beside : {address - 2, address - 1, address + size, address + size + 1}) {
+        EXPECT_EQ(recomp::guest_byte(rdram.data(), beside), 0xEE) << "guest byte 0x" << std::hex << beside;
+      }
+    }
+  }
+}
+
 // The changed rows against a model from the guest's side: each guest byte of the image
 // that differs marks its row (byte a of row a / rowBytes), and a span whose first row
 // does not start a word starts at row 0. The copies hold the image as guest memory does,

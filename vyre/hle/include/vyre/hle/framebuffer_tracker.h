@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "recomp/rdram.h"
 #include "vyre/hle/fixed_rect.h"
 
 namespace Vyre {
@@ -90,12 +91,29 @@ struct Framebuffer {
 // is no multiple of 4 the last of them lie past it.
 constexpr uint64_t wholeWordBytes(uint64_t size) { return (size + 3) & ~uint64_t{3}; }
 
+// Writes `words` bytes (a multiple of 4) of host words that hold the guest bytes from
+// `address` as they would lie from a word-aligned base: guest byte address + i at place
+// i ^ 3, wherever the address lies within its word; zero for bytes guest memory does not
+// hold. From an address that starts a word these are guest memory's own words.
+inline void copyGuestWords(uint8_t* out, const uint8_t* rdram, uint32_t rdramSize, uint32_t address, uint64_t words) {
+  for (uint64_t i = 0; i < words; ++i) {
+    const uint64_t from = recomp::byte_offset(uint64_t{address} + i);
+    recomp::set_guest_byte(out, static_cast<uint32_t>(i), from < rdramSize ? rdram[from] : uint8_t{0});
+  }
+}
+
 // Appends the host words that hold the guest bytes [address, address + size) (address
-// within guest memory, size bytes of it within too): the words as guest memory has
-// them, zero past its end.
+// within guest memory, size bytes of it within too), laid out as copyGuestWords does;
+// from an address that starts a word, guest memory's words are copied as they are.
 inline void appendGuestWords(std::vector<uint8_t>& out, const uint8_t* rdram, uint32_t rdramSize, uint32_t address,
                              uint32_t size) {
   const uint64_t words = wholeWordBytes(size);
+  if (address % 4 != 0) {
+    const size_t at = out.size();
+    out.resize(at + words);
+    copyGuestWords(out.data() + at, rdram, rdramSize, address, words);
+    return;
+  }
   const uint64_t held = std::min<uint64_t>(words, rdramSize - address);
   out.insert(out.end(), rdram + address, rdram + address + held);
   out.resize(out.size() + (words - held), 0);
@@ -205,14 +223,15 @@ class FramebufferTracker {
   void forgetAll();
   void endWorkload();
   // XXH3-64 of the host words that hold the framebuffer's guest bytes up to its largest
-  // drawn size (those within guest memory).
+  // drawn size (those within guest memory), laid out from its address as from a
+  // word-aligned base (copyGuestWords), wherever in a word the address lies.
   static uint64_t hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
   // The hash and a copy of those words become the framebuffer's stored state.
   static void storeGuestBytes(const uint8_t* rdram, uint32_t rdramSize, Framebuffer& framebuffer);
   // The bytes of the pixels whose guest bytes differ from the stored ones, over the
-  // framebuffer's guest bytes up to its largest drawn size (guest byte a at host place
-  // a ^ 3, so the last of them may lie past that size); bytes past the stored copy
-  // count as changed.
+  // framebuffer's guest bytes up to its largest drawn size, from any address (guest byte
+  // a at host place a ^ 3, so the last of them may lie past that size); bytes past the
+  // stored copy count as changed.
   static uint32_t changedBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
 
   size_t framebufferCount() const { return framebuffers_.size(); }
