@@ -93,12 +93,27 @@ constexpr uint64_t wholeWordBytes(uint64_t size) { return (size + 3) & ~uint64_t
 
 // Writes `words` bytes (a multiple of 4) of host words that hold the guest bytes from
 // `address` as they would lie from a word-aligned base: guest byte address + i at place
-// i ^ 3, wherever the address lies within its word; zero for bytes guest memory does not
-// hold. From an address that starts a word these are guest memory's own words.
+// i ^ 3, wherever the address lies within its word; zero for bytes past guest memory's
+// whole words. From an address that starts a word these are guest memory's own words.
+// A host word's value is the guest's big-endian word, so each word written joins the
+// two guest words it straddles.
 inline void copyGuestWords(uint8_t* out, const uint8_t* rdram, uint32_t rdramSize, uint32_t address, uint64_t words) {
-  for (uint64_t i = 0; i < words; ++i) {
-    const uint64_t from = recomp::byte_offset(uint64_t{address} + i);
-    recomp::set_guest_byte(out, static_cast<uint32_t>(i), from < rdramSize ? rdram[from] : uint8_t{0});
+  const uint32_t shift = 8 * (address % 4);
+  const uint64_t first = address & ~3u;
+  const auto join = [shift](uint32_t high, uint32_t low) {
+    return shift == 0 ? high : (high << shift) | (low >> (32 - shift));
+  };
+  uint64_t i = 0;
+  for (; i < words && first + i + 8 <= rdramSize; i += 4) {
+    const uint32_t at = static_cast<uint32_t>(first + i);
+    recomp::set_guest_word(out, static_cast<uint32_t>(i),
+                           join(recomp::guest_word(rdram, at), recomp::guest_word(rdram, at + 4)));
+  }
+  const auto held = [&](uint64_t at) {
+    return at + 4 <= rdramSize ? recomp::guest_word(rdram, static_cast<uint32_t>(at)) : 0;
+  };
+  for (; i < words; i += 4) {
+    recomp::set_guest_word(out, static_cast<uint32_t>(i), join(held(first + i), held(first + i + 4)));
   }
 }
 
