@@ -20,8 +20,9 @@ inline void store_guest_bytes(uint8_t* base, uint64_t offset, const uint8_t* byt
     base[byte_offset(offset + i)] = bytes[i];
   }
   for (; i + 4 <= length; i += 4) {
-    const uint32_t word =
-        (uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) | (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3];
+    uint32_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    word = __builtin_bswap32(word);
     std::memcpy(base + offset + i, &word, sizeof word);
   }
   for (; i < length; ++i) {
@@ -36,10 +37,8 @@ inline void load_guest_bytes(const uint8_t* base, uint64_t offset, uint8_t* byte
   for (; i + 4 <= length; i += 4) {
     uint32_t word;
     std::memcpy(&word, base + offset + i, sizeof word);
-    bytes[i] = static_cast<uint8_t>(word >> 24);
-    bytes[i + 1] = static_cast<uint8_t>(word >> 16);
-    bytes[i + 2] = static_cast<uint8_t>(word >> 8);
-    bytes[i + 3] = static_cast<uint8_t>(word);
+    word = __builtin_bswap32(word);
+    std::memcpy(bytes + i, &word, sizeof word);
   }
   for (; i < length; ++i) {
     bytes[i] = base[byte_offset(offset + i)];
