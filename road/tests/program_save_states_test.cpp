@@ -716,16 +716,22 @@ TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
 }
 
 // Loads across moments, filmed: from the battle's command menu to the room standing and
-// back, from the pause to the room, from the file select to the room. Every picture on
-// the screen from the load's request until the loaded moment stands is one of the two
-// moments, never the renderer's pictures of the moment left behind drawn over, the
-// state's memory shown as a picture, or a black one. The battle comes as the player runs
-// from the room into its enemy.
+// back, from the pause to the room, from the file select to the room, and from the room
+// to the title and from the title to the battle, whose two frame buffers are two of the
+// title's three. Every picture on the screen from the load's request until the loaded
+// moment stands is one of the two moments, never the renderer's pictures of the moment
+// left behind drawn over, the state's memory shown as a picture, or a black one. The
+// battle comes as the player runs from the room into its enemy; the title is saved as
+// soon as it shows, and its state loaded is left before the title's wait for a press
+// runs out.
 TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRestores) {
-  enum : int { kFileSelect = 1, kRoom = 2, kPause = 3, kBattle = 4 };
+  enum : int { kFileSelect = 1, kRoom = 2, kPause = 3, kBattle = 4, kTitle = 5 };
   ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
   ASSERT_NO_FATAL_FAILURE(start_session(1));
-  ASSERT_EQ(follow_road("the intro's room", "the file menu"), "") << read_file(log_);
+  ASSERT_EQ(follow_road("the intro's room", "the title screen"), "") << read_file(log_);
+  ASSERT_EQ(save(kTitle), "");
+  const Moment title = moment("the title screen");
+  ASSERT_EQ(follow_road("the title screen", "the file menu"), "") << read_file(log_);
   ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kFileSelect), "");
   const Moment file_select = moment("the file select");
@@ -752,6 +758,8 @@ TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRes
   ASSERT_EQ(load_filmed(kRoom, pause, room), "") << read_file(log_);
   ASSERT_EQ(load_filmed(kFileSelect, room, file_select), "") << read_file(log_);
   ASSERT_EQ(load_filmed(kRoom, file_select, room), "") << read_file(log_);
+  ASSERT_EQ(load_filmed(kTitle, room, title), "") << read_file(log_);
+  ASSERT_EQ(load_filmed(kBattle, title, battle), "") << read_file(log_);
   ASSERT_NO_FATAL_FAILURE(end_session());
 }
 
