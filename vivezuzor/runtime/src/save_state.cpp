@@ -18,6 +18,7 @@
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
+#include "state_pace.h"
 
 namespace recomp {
 
@@ -59,23 +60,8 @@ constexpr size_t kRangeRecordSize = 16;
 // The services keep a handful of records: a longer block is no state's.
 constexpr uint32_t kMostHostRecordBytes = 1 << 20;
 
-using Clock = std::chrono::steady_clock;
-
-// When an operation was queued (the game frames begun so far, the host's time, how long
-// the three game frames before took and the longest of them), the longest gap between
-// two frames' begins since the last frame before it, and the frames that could not take
-// it.
-struct Queued {
-  uint64_t frame = 0;
-  Clock::time_point at;
-  std::chrono::nanoseconds pace{0};
-  std::chrono::nanoseconds longest_step{0};
-  std::chrono::nanoseconds longest_gap{0};
-  int frames_tried = 0;
-};
 
 struct LoadedState {
-  Queued queued;
   std::unique_ptr<uint8_t[]> image;
   bool has_code_state = false;
   std::vector<overlays::LoadedSection> sections;
@@ -84,19 +70,35 @@ struct LoadedState {
   std::optional<std::vector<uint8_t>> host_records;
 };
 
-std::mutex state_mutex;
-std::optional<LoadedState> queued_load;
-// A save waiting for the game's next frame; its requester waits for the result.
-struct SaveRequest {
-  Queued queued;
-  fs::path path;
-  std::optional<SaveStateResult> result;
+// The one save or load in flight, from its request to its end. Queued until a game frame
+// takes it: a load is then applied (or, when the live threads cannot take its image,
+// queued again), a save captured and its file written on a thread of its own, the save
+// answered once the file is whole on the disk or failed. While one is in flight every
+// other request is refused (AlreadyQueued): in particular no load reads a slot whose save
+// is still being written.
+struct Operation {
+  // Queued: waiting for a frame that takes it. Taken: a frame applies the load or
+  // captures the save. Writing: the save's file is being written. Once it ends (a save
+  // with its answer) it is out of flight.
+  enum class Stage { Queued, Taken, Writing };
+  Stage stage = Stage::Queued;
+  StatePace::Mark asked;
+  // The frames that tried and could not take it.
+  int frames_tried = 0;
+  // A load's state; none for a save.
+  std::optional<LoadedState> load;
+  fs::path save_path;
+  // A save's answer, which its requester waits for.
+  std::optional<SaveStateResult> answer;
 };
-std::shared_ptr<SaveRequest> queued_save;
-// A save taken and not yet on the disk: its file is written on a thread of its own once
-// its frame has gone on, one at a time.
-bool state_writing = false;
-std::condition_variable save_finished;
+
+std::mutex state_mutex;
+// Under the mutex: the operation in flight (null when none is), and the game's pace
+// around the operations.
+std::shared_ptr<Operation> in_flight;
+StatePace pace;
+// Notified whenever the operation in flight ends.
+std::condition_variable state_changed;
 // A save whose game runs no frame for this long is withdrawn: the game has stopped.
 constexpr std::chrono::seconds kSaveFrameWait{10};
 // An operation none of whose frames could take it in this many is refused: the host did
@@ -105,59 +107,19 @@ constexpr int kMostFramesTried = 30;
 std::atomic<uint8_t*> published_rdram{nullptr};
 // Set once, before the game starts; read on the game thread.
 StateServices state_services;
-std::atomic<uint64_t> frames_begun{0};
 std::atomic<uint64_t> loads_applied{0};
 std::atomic<uint64_t> saves_captured{0};
-// Under the mutex: the last operation taken, and the host's time at the last game
-// frames' begins, the newest last.
-StateWait last_wait;
-constexpr size_t kPaceFrames = 3;
-std::array<Clock::time_point, kPaceFrames + 1> frame_begins{};
 
-// With the mutex held.
-Queued queued_now() {
-  Queued queued{frames_begun.load(), Clock::now()};
-  if (queued.frame <= kPaceFrames)
-    return queued;
-  queued.pace = frame_begins.back() - frame_begins.front();
-  for (size_t i = 1; i < frame_begins.size(); ++i)
-    queued.longest_step =
-        std::max<std::chrono::nanoseconds>(queued.longest_step, frame_begins[i] - frame_begins[i - 1]);
-  return queued;
+// With the mutex held: the operation in flight is over.
+void end_flight() {
+  in_flight.reset();
+  state_changed.notify_all();
 }
 
-// With the mutex held, as a game frame begins: its time, and the gap since the frame
-// before for the operation queued and for the last one taken, whose gaps end with the
-// first frame after the one that took it.
-void note_frame_begin() {
-  const Clock::time_point now = Clock::now();
-  if (frames_begun.load() > 0) {
-    const std::chrono::nanoseconds gap = now - frame_begins.back();
-    for (Queued* queued :
-         {queued_load ? &queued_load->queued : nullptr, queued_save ? &queued_save->queued : nullptr}) {
-      if (queued != nullptr)
-        queued->longest_gap = std::max(queued->longest_gap, gap);
-    }
-    if (!last_wait.gaps_whole) {
-      last_wait.longest_gap = std::max(last_wait.longest_gap, gap);
-      last_wait.gaps_whole = true;
-    }
-  }
-  std::shift_left(frame_begins.begin(), frame_begins.end(), 1);
-  frame_begins.back() = now;
-  frames_begun.fetch_add(1);
-}
-
-// With the mutex held, as an operation queued at `queued` is taken.
-void note_taken(const Queued& queued) {
-  const Clock::time_point now = Clock::now();
-  last_wait = {frames_begun.load() - queued.frame,
-               now - queued.at,
-               now - frame_begins.back(),
-               queued.pace,
-               queued.longest_step,
-               queued.longest_gap,
-               false};
+// With the mutex held: answers a save, and ends its flight.
+void answer(Operation& save, SaveStateResult result) {
+  save.answer = result;
+  end_flight();
 }
 
 // Guest memory and the code state that goes with it, copied at the state's moment.
@@ -174,12 +136,13 @@ struct Capture {
 std::unique_ptr<Capture::Block[]> kept_image;
 constexpr size_t kImageBlocks = kSaveStateImageSize / sizeof(Capture::Block);
 
-// On the requester's thread: makes the image unless one is kept (or a save being written
-// has it), every page of it touched, and the pages of guest memory the capture reads.
+// On the requester's thread: makes the image unless one is kept (or an operation is in
+// flight: a save's capture has the image, and a request is refused meanwhile anyway),
+// every page of it touched, and the pages of guest memory the capture reads.
 void keep_an_image() {
   {
     std::lock_guard lock(state_mutex);
-    if (kept_image || state_writing)
+    if (kept_image || in_flight)
       return;
   }
   make_guest_pages_present(published_rdram.load(), kSaveStateImageSize);
@@ -327,6 +290,9 @@ SaveStateResult read_trailer(std::ifstream& file, bool trailer_follows, LoadedSt
 
 bool game_running() { return published_rdram.load() != nullptr && is_game_started(); }
 
+// With the mutex held: why a new request cannot be queued now, or Ok.
+SaveStateResult queue_blocker() { return in_flight ? SaveStateResult::AlreadyQueued : SaveStateResult::Ok; }
+
 }  // namespace
 
 void publish_guest_memory(uint8_t* rdram) { published_rdram.store(rdram); }
@@ -339,7 +305,7 @@ uint64_t saved_state_count() { return saves_captured.load(); }
 
 StateWait last_state_wait() {
   std::lock_guard lock(state_mutex);
-  return last_wait;
+  return pace.last_wait();
 }
 
 SaveStateResult request_save_state(const fs::path& path) {
@@ -352,30 +318,29 @@ SaveStateResult request_save_state(const fs::path& path) {
     return SaveStateResult::WriteFailed;
   keep_an_image();
   std::unique_lock lock(state_mutex);
-  if (queued_load || queued_save || state_writing)
-    return SaveStateResult::AlreadyQueued;
-  const auto request = std::make_shared<SaveRequest>();
-  request->path = path;
-  request->queued = queued_now();
-  queued_save = request;
+  if (const SaveStateResult blocked = queue_blocker(); blocked != SaveStateResult::Ok)
+    return blocked;
+  const auto request = std::make_shared<Operation>();
+  request->save_path = path;
+  request->asked = pace.mark_request();
+  in_flight = request;
   // The answer comes once the file is written or failed to be, or once the game's frames
-  // could not take the save: a save is never called done before it is on the disk. A
-  // game that runs no frame meanwhile has stopped, and its save is withdrawn; a save
-  // that has been taken is waited for.
-  const auto answered = [&] { return request->result.has_value(); };
-  uint64_t frames_seen = frames_begun.load();
-  while (!save_finished.wait_for(lock, kSaveFrameWait, answered)) {
-    const uint64_t frames_now = frames_begun.load();
+  // could not take the save: a save is never called done before it is on the disk. A game that runs no frame meanwhile has stopped, and its
+  // save is withdrawn; a save that has been taken is waited for.
+  const auto answered = [&] { return request->answer.has_value(); };
+  uint64_t frames_seen = pace.frames_begun();
+  while (!state_changed.wait_for(lock, kSaveFrameWait, answered)) {
+    const uint64_t frames_now = pace.frames_begun();
     if (frames_now != frames_seen) {
       frames_seen = frames_now;
       continue;
     }
-    if (queued_save == request) {
-      queued_save.reset();
-      return SaveStateResult::NotSafe;
+    if (request->stage == Operation::Stage::Queued) {
+      answer(*request, SaveStateResult::NotSafe);
+      break;
     }
   }
-  return *request->result;
+  return *request->answer;
 }
 
 SaveStateResult request_load_state(const fs::path& path) {
@@ -383,8 +348,8 @@ SaveStateResult request_load_state(const fs::path& path) {
     return SaveStateResult::NotRunning;
   {
     std::lock_guard lock(state_mutex);
-    if (queued_load || queued_save)
-      return SaveStateResult::AlreadyQueued;
+    if (const SaveStateResult blocked = queue_blocker(); blocked != SaveStateResult::Ok)
+      return blocked;
   }
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open())
@@ -409,8 +374,12 @@ SaveStateResult request_load_state(const fs::path& path) {
   // The game's frame copies the image over guest memory: its pages are made here.
   make_guest_pages_present(published_rdram.load(), kSaveStateImageSize);
   std::lock_guard lock(state_mutex);
-  state.queued = queued_now();
-  queued_load = std::move(state);
+  // A request that came while the file was read is the one in flight.
+  if (const SaveStateResult blocked = queue_blocker(); blocked != SaveStateResult::Ok)
+    return blocked;
+  in_flight = std::make_shared<Operation>();
+  in_flight->asked = pace.mark_request();
+  in_flight->load = std::move(state);
   return SaveStateResult::Ok;
 }
 
@@ -472,90 +441,81 @@ void tell_load_refused(const std::string& why) {
     std::fprintf(stderr, "[WARN] %s\n", message.c_str());
 }
 
-// With the mutex held: answers a save, and wakes its requester.
-void answer(SaveRequest& save, SaveStateResult result) {
-  save.result = result;
-  save_finished.notify_all();
-}
-
 // Writes a save's capture and answers it once the file is whole on the disk or failed;
 // its image is kept for the next save's.
-void write_and_answer(const std::shared_ptr<SaveRequest>& save, Capture& taken) {
+void write_and_answer(const std::shared_ptr<Operation>& save, Capture& taken) {
   std::string why;
-  const bool written = write_capture(save->path, taken, &why);
+  const bool written = write_capture(save->save_path, taken, &why);
   if (!written)
-    std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->path.c_str(), why.c_str());
+    std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->save_path.c_str(), why.c_str());
   std::lock_guard lock(state_mutex);
-  state_writing = false;
   kept_image = std::move(taken.image);
   answer(*save, written ? SaveStateResult::Ok : SaveStateResult::WriteFailed);
 }
 
-// A frame that could not take the operation queued, for `why`: once it has had its
-// frames, the operation is refused (a load told through the services, a save answered
+// A frame that could not take `operation`, for `why`: once it has had its frames, the
+// operation is refused (a load told through the services, a save answered
 // NotSafe); else it waits for the next frame.
-void note_frame_not_taken(const std::string& why) {
+void note_frame_not_taken(const std::shared_ptr<Operation>& operation, const std::string& why) {
   std::unique_lock lock(state_mutex);
-  if (!queued_load && !queued_save)
+  if (in_flight != operation)
     return;  // withdrawn meanwhile
-  Queued& queued = queued_load ? queued_load->queued : queued_save->queued;
-  if (++queued.frames_tried < kMostFramesTried)
+  operation->stage = Operation::Stage::Queued;
+  if (++operation->frames_tried < kMostFramesTried)
     return;
-  if (queued_load) {
-    queued_load.reset();
+  if (operation->load) {
+    end_flight();
     lock.unlock();
     tell_load_refused(why);
     return;
   }
   std::fprintf(stderr, "[WARN] The queued save state was not saved: %s.\n", why.c_str());
-  answer(*queued_save, SaveStateResult::NotSafe);
-  queued_save.reset();
+  answer(*operation, SaveStateResult::NotSafe);
 }
 
-// At rest, with the load taken from the queue: copies it over guest memory unless the
-// live threads cannot take it, in which case it goes back to the queue for the next
-// frame, or is refused after a few. Whether it was applied.
-bool apply_load(uint8_t* rdram, std::optional<LoadedState>& load) {
-  const std::vector<uint8_t>* host_records = load->host_records ? &*load->host_records : nullptr;
+// At rest, with the load taken: copies it over guest memory unless the live threads
+// cannot take it, in which case it is queued again for the next frame, or refused after
+// a few. Whether it was applied.
+bool apply_load(uint8_t* rdram, const std::shared_ptr<Operation>& operation) {
+  const LoadedState& load = *operation->load;
+  const std::vector<uint8_t>* host_records = load.host_records ? &*load.host_records : nullptr;
   const std::string blocker =
-      state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, load->image.get(), host_records) : "";
+      state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, load.image.get(), host_records) : "";
   if (!blocker.empty()) {
-    {
-      std::lock_guard lock(state_mutex);
-      // A load queued meanwhile replaces this one.
-      if (queued_load)
-        return false;
-      queued_load = std::move(load);
-    }
-    note_frame_not_taken(blocker);
+    note_frame_not_taken(operation, blocker);
     return false;
   }
   // Taken once the moment is made and the image agrees with it: the copy that follows is
   // the state's own, as a save's copy and its file are.
   {
     std::lock_guard lock(state_mutex);
-    note_taken(load->queued);
+    pace.taken(operation->asked);
   }
-  std::memcpy(rdram, load->image.get(), kSaveStateImageSize);
-  if (load->has_code_state) {
-    overlays::restore_loaded_sections(load->sections);
-    set_mapped_ranges(load->ranges);
+  std::memcpy(rdram, load.image.get(), kSaveStateImageSize);
+  if (load.has_code_state) {
+    overlays::restore_loaded_sections(load.sections);
+    set_mapped_ranges(load.ranges);
     overlays::run_data_binders(rdram);
   }
   if (state_services.adopt != nullptr)
     state_services.adopt(rdram, host_records);
   loads_applied.fetch_add(1);
+  std::lock_guard lock(state_mutex);
+  end_flight();
   return true;
 }
 
 }  // namespace
 
 void perform_queued_state(uint8_t* rdram) {
+  std::shared_ptr<Operation> operation;
   {
     std::lock_guard lock(state_mutex);
-    note_frame_begin();
-    if (!queued_load && !queued_save)
+    const bool queued = in_flight && in_flight->stage == Operation::Stage::Queued;
+    pace.frame_begins(queued ? &in_flight->asked : nullptr);
+    if (!queued)
       return;
+    operation = in_flight;
   }
   // The moment is made, not waited for: the host holds back what it would start for the
   // guest, and what it has under way ends. A frame that does not come to rest goes on as
@@ -568,31 +528,28 @@ void perform_queued_state(uint8_t* rdram) {
   if (!unsettled.empty()) {
     resume(false);
     if (!exit_requested())
-      note_frame_not_taken(unsettled);
+      note_frame_not_taken(operation, unsettled);
     return;
   }
-  std::optional<LoadedState> load;
-  std::shared_ptr<SaveRequest> save;
   std::unique_ptr<Capture::Block[]> image;
+  bool withdrawn = false;
   {
     std::lock_guard lock(state_mutex);
-    if (queued_load) {
-      load = std::move(queued_load);
-      queued_load.reset();
-    } else if (queued_save) {
-      save = std::move(queued_save);
-      queued_save.reset();
-      note_taken(save->queued);
-      state_writing = true;
-      image = std::move(kept_image);
+    withdrawn = in_flight != operation;
+    if (!withdrawn) {
+      operation->stage = Operation::Stage::Taken;
+      if (!operation->load) {
+        pace.taken(operation->asked);
+        image = std::move(kept_image);
+      }
     }
   }
-  if (load) {
-    resume(apply_load(rdram, load));
+  if (withdrawn) {
+    resume(false);
     return;
   }
-  if (!save) {
-    resume(false);
+  if (operation->load) {
+    resume(apply_load(rdram, operation));
     return;
   }
   // Memory is copied at rest; the host goes on, and the file is written beside the
@@ -601,12 +558,17 @@ void perform_queued_state(uint8_t* rdram) {
   Capture taken = capture(rdram, std::move(image));
   saves_captured.fetch_add(1);
   resume(false);
-  platform::start_thread([save, taken = std::move(taken)]() mutable { write_and_answer(save, taken); }).detach();
+  {
+    std::lock_guard lock(state_mutex);
+    operation->stage = Operation::Stage::Writing;
+  }
+  platform::start_thread([operation, taken = std::move(taken)]() mutable { write_and_answer(operation, taken); })
+      .detach();
 }
 
 void wait_until_states_written() {
   std::unique_lock lock(state_mutex);
-  save_finished.wait(lock, [] { return !state_writing; });
+  state_changed.wait(lock, [] { return !in_flight || in_flight->stage == Operation::Stage::Queued; });
 }
 
 bool write_state_file(const fs::path& path, uint8_t* rdram, std::string* why) {

@@ -789,6 +789,52 @@ TEST(SaveState, ASavesFileIsWrittenBesideTheFramesFromTheMomentItWasTaken) {
   });
 }
 
+// While a save's file is being written the save is still in flight: a second requester's
+// load of that slot, or of any other, is refused as a second save is (AlreadyQueued), never queued from the slot's earlier file, which would roll the game
+// back to the older state. Once the save is answered the slot loads its new state. The
+// write is under way when the load is asked for as long as the save's requester has
+// no answer after it; a round whose write was already done still loads the new state.
+TEST(SaveState, ASlotWhoseSaveIsBeingWrittenIsNotLoadedFromItsEarlierFile) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    const fs::path slot = folder / "slot1.qvvtstate";
+    int rounds_during_the_write = 0;
+    for (const uint8_t moment : {uint8_t{0x21}, uint8_t{0x32}, uint8_t{0x43}}) {
+      SCOPED_TRACE(moment);
+      rdram[0x123400] = 0x0E;  // the earlier state
+      ASSERT_TRUE(write_state_file(slot, rdram));
+      rdram[0x123400] = moment;
+      std::atomic<bool> answered{false};
+      SaveStateResult saved = SaveStateResult::NotSafe;
+      std::thread requester([&] {
+        saved = request_save_state(slot);
+        answered = true;
+      });
+      ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+      perform_queued_state(rdram);  // taken: the file is written from here on
+      rdram[0x123400] = 0x77;       // the game goes on
+      const SaveStateResult loaded = request_load_state(slot);
+      const SaveStateResult other_load = request_load_state(folder / "probe");
+      const bool under_way = !answered.load();
+      if (under_way) {
+        ++rounds_during_the_write;
+        EXPECT_EQ(loaded, SaveStateResult::AlreadyQueued);
+        EXPECT_EQ(other_load, SaveStateResult::AlreadyQueued);
+      }
+      requester.join();
+      EXPECT_EQ(saved, SaveStateResult::Ok);
+      if (loaded != SaveStateResult::Ok) {
+        ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+      }
+      perform_queued_state(rdram);
+      EXPECT_EQ(rdram[0x123400], moment) << "the slot's new state, never its earlier one";
+    }
+    EXPECT_GT(rounds_during_the_write, 0) << "no load was asked for while a write was under way";
+  });
+}
+
 // How long an operation took from its request and from the begin of the frame that took
 // it, the game's pace before it (its three frames before the request, and the longest of
 // them) and the longest gap between two frames around it, whole once the frame after the

@@ -35,8 +35,9 @@ enum class SaveStateResult : int {
 // Queues a save for the game's next frame and returns once it was written (Ok) or
 // failed (WriteFailed, the reason on standard error). NotSafe when the game's frames
 // could not take it (see perform_queued_state), or when the game runs no frame for ten
-// seconds (it has stopped), the save then withdrawn. AlreadyQueued while another save or
-// load is queued, or a save's file is being written. Never called from the game thread.
+// seconds (it has stopped), the save then withdrawn. AlreadyQueued while another save or load is in flight: queued, being taken, or a
+// save whose file is being written (a load then never reads the slot's earlier file).
+// Never called from the game thread.
 SaveStateResult request_save_state(const std::filesystem::path& path);
 SaveStateResult request_load_state(const std::filesystem::path& path);
 std::string_view save_state_result_text(SaveStateResult result);
@@ -51,8 +52,8 @@ std::string_view save_state_result_text(SaveStateResult result);
 // nothing and refuses nothing. A save's file is written on a thread of its own once the
 // host goes on, and the save answered once it is whole on the disk.
 void perform_queued_state(uint8_t* rdram);
-// Waits until no save's file is being written (the quit's end: a state is never cut off
-// half-way).
+// Waits until no operation a frame has taken is under way, a save's file included (the
+// quit's end: a state is never cut off half-way).
 void wait_until_states_written();
 
 // What the guest operating system keeps beside guest memory (its threads' host side,
