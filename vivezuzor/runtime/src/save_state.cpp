@@ -60,6 +60,7 @@ constexpr size_t kRangeRecordSize = 16;
 // The services keep a handful of records: a longer block is no state's.
 constexpr uint32_t kMostHostRecordBytes = 1 << 20;
 
+using Clock = std::chrono::steady_clock;
 
 struct LoadedState {
   std::unique_ptr<uint8_t[]> image;
@@ -101,9 +102,11 @@ StatePace pace;
 std::condition_variable state_changed;
 // A save whose game runs no frame for this long is withdrawn: the game has stopped.
 constexpr std::chrono::seconds kSaveFrameWait{10};
-// An operation none of whose frames could take it in this many is refused: the host did
-// not come to rest for it, or the live threads could not take a load's image.
+// An operation the game's frames could not take in this many of them, or within this
+// long of its request, whichever comes first, is refused: the host did not come to rest
+// for it, or the live threads could not take a load's image.
 constexpr int kMostFramesTried = 30;
+constexpr std::chrono::seconds kMostRequestWait{1};
 std::atomic<uint8_t*> published_rdram{nullptr};
 // Set once, before the game starts; read on the game thread.
 StateServices state_services;
@@ -325,8 +328,9 @@ SaveStateResult request_save_state(const fs::path& path) {
   request->asked = pace.mark_request();
   in_flight = request;
   // The answer comes once the file is written or failed to be, or once the game's frames
-  // could not take the save: a save is never called done before it is on the disk. A game that runs no frame meanwhile has stopped, and its
-  // save is withdrawn; a save that has been taken is waited for.
+  // could not take the save: a save is never called done before it is on the disk. A
+  // game that runs no frame meanwhile has stopped, and its save is withdrawn; a save
+  // that has been taken is waited for.
   const auto answered = [&] { return request->answer.has_value(); };
   uint64_t frames_seen = pace.frames_begun();
   while (!state_changed.wait_for(lock, kSaveFrameWait, answered)) {
@@ -453,15 +457,15 @@ void write_and_answer(const std::shared_ptr<Operation>& save, Capture& taken) {
   answer(*save, written ? SaveStateResult::Ok : SaveStateResult::WriteFailed);
 }
 
-// A frame that could not take `operation`, for `why`: once it has had its frames, the
-// operation is refused (a load told through the services, a save answered
+// A frame that could not take `operation`, for `why`: once it has had its frames or its
+// time, the operation is refused (a load told through the services, a save answered
 // NotSafe); else it waits for the next frame.
 void note_frame_not_taken(const std::shared_ptr<Operation>& operation, const std::string& why) {
   std::unique_lock lock(state_mutex);
   if (in_flight != operation)
     return;  // withdrawn meanwhile
   operation->stage = Operation::Stage::Queued;
-  if (++operation->frames_tried < kMostFramesTried)
+  if (++operation->frames_tried < kMostFramesTried && Clock::now() - operation->asked.at < kMostRequestWait)
     return;
   if (operation->load) {
     end_flight();

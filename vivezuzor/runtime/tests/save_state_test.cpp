@@ -835,6 +835,63 @@ TEST(SaveState, ASlotWhoseSaveIsBeingWrittenIsNotLoadedFromItsEarlierFile) {
   });
 }
 
+// A request is refused once its frames have tried for a second of host time from the
+// request, when the game steps too slowly for thirty of them to come first: here every
+// frame's try takes 100 ms and comes to no rest. A load is told, a save answered
+// NotSafe, each well before its thirtieth frame and no sooner than a second after it
+// was asked for.
+std::atomic<int> slow_tries{0};
+std::string slow_refusal;
+
+TEST(SaveState, ARequestIsRefusedASecondAfterItWasAskedForWhenItsFramesAreSlow) {
+  EXPECT_CHILD_OK([] {
+    using std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    set_state_services({.settle =
+                            [](uint8_t*) {
+                              ++slow_tries;
+                              std::this_thread::sleep_for(milliseconds(100));
+                              return std::string("the renderer is behind");
+                            },
+                        .load_refused = [](const std::string& message) { slow_refusal = message; }});
+    const fs::path state = folder / "state.qvvtstate";
+    rdram[0x123400] = 0x5A;
+    ASSERT_TRUE(write_state_file(state, rdram));
+    rdram[0x123400] = 0x11;
+    const Clock::time_point load_asked = Clock::now();
+    ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
+    int frames = 0;
+    while (slow_refusal.empty() && frames < 30) {
+      perform_queued_state(rdram);
+      ++frames;
+    }
+    EXPECT_EQ(slow_refusal, "The queued save state was not loaded: the renderer is behind.");
+    EXPECT_LT(frames, 30);
+    EXPECT_GE(Clock::now() - load_asked, std::chrono::seconds(1));
+    EXPECT_EQ(rdram[0x123400], 0x11);
+
+    slow_tries = 0;
+    std::atomic<bool> answered{false};
+    SaveStateResult result = SaveStateResult::Ok;
+    const Clock::time_point save_asked = Clock::now();
+    std::thread requester([&] {
+      result = request_save_state(folder / "slot1.qvvtstate");
+      answered = true;
+    });
+    ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+    while (!answered.load() && slow_tries.load() < 30)
+      perform_queued_state(rdram);
+    requester.join();
+    EXPECT_EQ(result, SaveStateResult::NotSafe);
+    EXPECT_LT(slow_tries.load(), 30);
+    EXPECT_GE(Clock::now() - save_asked, std::chrono::seconds(1));
+    EXPECT_FALSE(fs::exists(folder / "slot1.qvvtstate"));
+  });
+}
+
 // How long an operation took from its request and from the begin of the frame that took
 // it, the game's pace before it (its three frames before the request, and the longest of
 // them) and the longest gap between two frames around it, whole once the frame after the

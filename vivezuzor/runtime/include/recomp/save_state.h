@@ -46,11 +46,12 @@ std::string_view save_state_result_text(SaveStateResult result);
 // frame: the state services (below) bring the guest and the host to rest for it, the
 // save is captured or the load applied, and the host goes on. A frame they do not bring
 // to rest within the game's own few retraces, or that finds the live threads unable to
-// take a load's image, takes nothing and goes on; after 30 such frames the operation is
-// refused, a load with the player told why (StateServices::load_refused), a save
-// answered NotSafe (the reason on standard error). Once the program quits a frame takes
-// nothing and refuses nothing. A save's file is written on a thread of its own once the
-// host goes on, and the save answered once it is whole on the disk.
+// take a load's image, takes nothing and goes on; after 30 such frames, or at the first
+// such frame a second or more after the request, the operation is refused, a load with
+// the player told why (StateServices::load_refused), a save answered NotSafe (the reason
+// on standard error). Once the program quits a frame takes nothing and refuses nothing.
+// A save's file is written on a thread of its own once the host goes on, and the save
+// answered once it is whole on the disk.
 void perform_queued_state(uint8_t* rdram);
 // Waits until no operation a frame has taken is under way, a save's file included (the
 // quit's end: a state is never cut off half-way).
