@@ -293,8 +293,13 @@ SaveStateResult read_trailer(std::ifstream& file, bool trailer_follows, LoadedSt
 
 bool game_running() { return published_rdram.load() != nullptr && is_game_started(); }
 
-// With the mutex held: why a new request cannot be queued now, or Ok.
-SaveStateResult queue_blocker() { return in_flight ? SaveStateResult::AlreadyQueued : SaveStateResult::Ok; }
+// With the mutex held: why a new request cannot be queued now, or Ok. A save asked once
+// the program quits would wait for frames that take nothing.
+SaveStateResult queue_blocker(bool save) {
+  if (in_flight)
+    return SaveStateResult::AlreadyQueued;
+  return save && exit_requested() ? SaveStateResult::QuitFirst : SaveStateResult::Ok;
+}
 
 }  // namespace
 
@@ -321,16 +326,16 @@ SaveStateResult request_save_state(const fs::path& path) {
     return SaveStateResult::WriteFailed;
   keep_an_image();
   std::unique_lock lock(state_mutex);
-  if (const SaveStateResult blocked = queue_blocker(); blocked != SaveStateResult::Ok)
+  if (const SaveStateResult blocked = queue_blocker(true); blocked != SaveStateResult::Ok)
     return blocked;
   const auto request = std::make_shared<Operation>();
   request->save_path = path;
   request->asked = pace.mark_request();
   in_flight = request;
-  // The answer comes once the file is written or failed to be, or once the game's frames
-  // could not take the save: a save is never called done before it is on the disk. A
-  // game that runs no frame meanwhile has stopped, and its save is withdrawn; a save
-  // that has been taken is waited for.
+  // The answer comes once the file is written or failed to be, once the game's frames
+  // could not take the save, or once the quit withdrew it: a save is never called done
+  // before it is on the disk. A game that runs no frame meanwhile has stopped, and its
+  // save is withdrawn; a save that has been taken is waited for.
   const auto answered = [&] { return request->answer.has_value(); };
   uint64_t frames_seen = pace.frames_begun();
   while (!state_changed.wait_for(lock, kSaveFrameWait, answered)) {
@@ -352,7 +357,7 @@ SaveStateResult request_load_state(const fs::path& path) {
     return SaveStateResult::NotRunning;
   {
     std::lock_guard lock(state_mutex);
-    if (const SaveStateResult blocked = queue_blocker(); blocked != SaveStateResult::Ok)
+    if (const SaveStateResult blocked = queue_blocker(false); blocked != SaveStateResult::Ok)
       return blocked;
   }
   std::ifstream file(path, std::ios::binary);
@@ -379,7 +384,7 @@ SaveStateResult request_load_state(const fs::path& path) {
   make_guest_pages_present(published_rdram.load(), kSaveStateImageSize);
   std::lock_guard lock(state_mutex);
   // A request that came while the file was read is the one in flight.
-  if (const SaveStateResult blocked = queue_blocker(); blocked != SaveStateResult::Ok)
+  if (const SaveStateResult blocked = queue_blocker(false); blocked != SaveStateResult::Ok)
     return blocked;
   in_flight = std::make_shared<Operation>();
   in_flight->asked = pace.mark_request();
@@ -407,6 +412,8 @@ std::string_view save_state_result_text(SaveStateResult result) {
       return "That save state was made by a build whose game code differs from this one.";
     case SaveStateResult::OtherVersion:
       return "That save state has another format version than this build of Tarvolo Velt reads.";
+    case SaveStateResult::QuitFirst:
+      return "The program quit before the game reached a frame that could save it.";
   }
   return "Unknown save-state error.";
 }
@@ -568,6 +575,17 @@ void perform_queued_state(uint8_t* rdram) {
   }
   platform::start_thread([operation, taken = std::move(taken)]() mutable { write_and_answer(operation, taken); })
       .detach();
+}
+
+void withdraw_queued_state() {
+  std::lock_guard lock(state_mutex);
+  const std::shared_ptr<Operation> queued = in_flight;
+  if (!queued || queued->stage != Operation::Stage::Queued)
+    return;
+  if (queued->load)
+    end_flight();
+  else
+    answer(*queued, SaveStateResult::QuitFirst);
 }
 
 void wait_until_states_written() {

@@ -892,6 +892,66 @@ TEST(SaveState, ARequestIsRefusedASecondAfterItWasAskedForWhenItsFramesAreSlow) 
   });
 }
 
+// The quit's end withdraws what no frame took: a save waiting for its frame is answered
+// QuitFirst at once (not after the ten seconds a stopped game is given), its slot left
+// alone, and a load is dropped; a save asked once the program quits is answered so too.
+// A save a frame has taken is written and answered as ever.
+TEST(SaveState, TheQuitWithdrawsWhatNoFrameTookAndLetsATakenSaveBeWritten) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    const fs::path taken_slot = folder / "slot1.qvvtstate";
+    SaveStateResult taken_result = SaveStateResult::NotSafe;
+    std::thread taken_requester([&] { taken_result = request_save_state(taken_slot); });
+    ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+    perform_queued_state(rdram);
+    mark_quit_requested();
+    withdraw_queued_state();
+    wait_until_states_written();
+    taken_requester.join();
+    EXPECT_EQ(taken_result, SaveStateResult::Ok);
+    EXPECT_EQ(fs::file_size(taken_slot), 32 + kSaveStateImageSize + 8 + 4 + 4 + kMappedRangeCount * 16 + 4);
+
+    const fs::path slot = folder / "slot2.qvvtstate";
+    EXPECT_EQ(request_save_state(slot), SaveStateResult::QuitFirst);
+    ASSERT_EQ(request_load_state(taken_slot), SaveStateResult::Ok);
+    withdraw_queued_state();
+    perform_queued_state(rdram);
+    EXPECT_EQ(loaded_state_count(), 0u) << "the load was dropped";
+    EXPECT_EQ(request_load_state(taken_slot), SaveStateResult::Ok) << "nothing is left in flight";
+    withdraw_queued_state();
+    EXPECT_FALSE(fs::exists(slot));
+  });
+}
+
+// A save queued before the quit, which no frame can take, is answered QuitFirst by the
+// quit's withdrawal; the frames after the quit neither take nor refuse it.
+TEST(SaveState, ASaveTheQuitOvertakesIsAnsweredQuitFirst) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    set_state_services({.settle = [](uint8_t*) { return std::string("the host is busy"); }});
+    const fs::path slot = folder / "slot1.qvvtstate";
+    std::atomic<bool> answered{false};
+    SaveStateResult result = SaveStateResult::Ok;
+    std::thread requester([&] {
+      result = request_save_state(slot);
+      answered = true;
+    });
+    ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+    mark_quit_requested();
+    for (int frame = 0; frame < 3; ++frame)
+      perform_queued_state(test_rdram());
+    EXPECT_FALSE(answered.load()) << "frames after the quit refuse nothing";
+    withdraw_queued_state();
+    requester.join();
+    EXPECT_EQ(result, SaveStateResult::QuitFirst);
+    EXPECT_FALSE(fs::exists(slot));
+    EXPECT_EQ(saved_state_count(), 0u);
+  });
+}
+
 // How long an operation took from its request and from the begin of the frame that took
 // it, the game's pace before it (its three frames before the request, and the longest of
 // them) and the longest gap between two frames around it, whole once the frame after the
@@ -989,6 +1049,8 @@ TEST(SaveState, TheServicesBlockTravelsWithTheState) {
 TEST(SaveState, ResultTexts) {
   EXPECT_EQ(save_state_result_text(SaveStateResult::Ok), "OK");
   EXPECT_EQ(save_state_result_text(SaveStateResult::AlreadyQueued), "A save-state operation is already queued.");
+  EXPECT_EQ(save_state_result_text(SaveStateResult::QuitFirst),
+            "The program quit before the game reached a frame that could save it.");
   EXPECT_EQ(save_state_result_text(static_cast<SaveStateResult>(42)), "Unknown save-state error.");
 }
 

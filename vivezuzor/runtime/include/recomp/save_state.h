@@ -30,12 +30,16 @@ enum class SaveStateResult : int {
   OtherBuild = 7,
   // A save state of another format version than this build reads.
   OtherVersion = 8,
+  // The program quit before any game frame took the save (withdraw_queued_state), or
+  // was quitting when it was asked for.
+  QuitFirst = 9,
 };
 
 // Queues a save for the game's next frame and returns once it was written (Ok) or
 // failed (WriteFailed, the reason on standard error). NotSafe when the game's frames
 // could not take it (see perform_queued_state), or when the game runs no frame for ten
-// seconds (it has stopped), the save then withdrawn. AlreadyQueued while another save or load is in flight: queued, being taken, or a
+// seconds (it has stopped), the save then withdrawn; QuitFirst when the quit withdrew
+// it. AlreadyQueued while another save or load is in flight: queued, being taken, or a
 // save whose file is being written (a load then never reads the slot's earlier file).
 // Never called from the game thread.
 SaveStateResult request_save_state(const std::filesystem::path& path);
@@ -53,6 +57,10 @@ std::string_view save_state_result_text(SaveStateResult result);
 // A save's file is written on a thread of its own once the host goes on, and the save
 // answered once it is whole on the disk.
 void perform_queued_state(uint8_t* rdram);
+// The quit's end, once no frame takes a state any more: an operation no frame has taken
+// is withdrawn, a save answered QuitFirst and a load dropped. One a frame has taken is
+// left to end.
+void withdraw_queued_state();
 // Waits until no operation a frame has taken is under way, a save's file included (the
 // quit's end: a state is never cut off half-way).
 void wait_until_states_written();
