@@ -70,6 +70,7 @@ void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
 void finish_state_work() {
   // Never let go: the process ends with it held, and no frame takes a state from here on.
   state_work.lock();
+  recomp::withdraw_queued_state();
   recomp::wait_until_states_written();
 }
 

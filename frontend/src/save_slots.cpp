@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "frontend/message_boxes.h"
 #include "frontend/modal_wait.h"
+#include "frontend/runtime_link.h"
 #include "frontend/user_folder.h"
 #include "recomp/save_state.h"
 
@@ -34,20 +36,33 @@ constexpr SlotTexts kLoad{recomp::request_load_state, "Queued load state slot ",
 // A save with no answer a moment after the last frame that could take it never has one.
 constexpr std::chrono::milliseconds kMostAnswerWaitAtEnd{100};
 
-// The slots of the saves asked for whose outcome is not told yet, one entry per save.
+// The slots of the saves asked for whose outcome is not told yet, one entry per save,
+// and how many outcomes are being told.
 std::mutex flights_mutex;
 std::condition_variable flight_told;
 std::vector<int> flights;
+int telling = 0;
 
 void begin_flight(int slot) {
   std::lock_guard lock(flights_mutex);
   flights.push_back(slot);
 }
 
-void end_flight(int slot) {
+// The outcome of a save of `slot` is about to be told: false when the quit's end told it
+// already (settle_slot_saves).
+bool begin_telling(int slot) {
   std::lock_guard lock(flights_mutex);
-  if (const auto it = std::find(flights.begin(), flights.end(), slot); it != flights.end())
-    flights.erase(it);
+  const auto it = std::find(flights.begin(), flights.end(), slot);
+  if (it == flights.end())
+    return false;
+  flights.erase(it);
+  ++telling;
+  return true;
+}
+
+void end_telling() {
+  std::lock_guard lock(flights_mutex);
+  --telling;
   flight_told.notify_all();
 }
 
@@ -58,14 +73,31 @@ struct SlotAnswer {
   bool waiter_gone = false;
 };
 
+// Standard error alone: the player quit, and the program puts up no box for it.
+void tell_quietly(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+std::string refusal(const SlotTexts& texts, int slot, recomp::SaveStateResult result) {
+  return texts.refused + std::to_string(slot) + ": " + std::string(recomp::save_state_result_text(result));
+}
+
 void tell(const SlotTexts& texts, int slot, recomp::SaveStateResult result) {
-  if (result == recomp::SaveStateResult::Ok) {
+  if (texts.held_by_quit && !begin_telling(slot))
+    return;
+  // A save no frame took before the quit is refused by the quit itself: one line, and
+  // nothing the quit's end holds as an error of its own.
+  const bool overtaken = result == recomp::SaveStateResult::QuitFirst ||
+                         (result == recomp::SaveStateResult::NotSafe && quit_was_requested());
+  if (result == recomp::SaveStateResult::Ok)
     show_info_box(texts.queued + std::to_string(slot) + texts.pending);
-  } else {
-    show_error_box(texts.refused + std::to_string(slot) + ": " + std::string(recomp::save_state_result_text(result)));
-  }
+  else if (overtaken)
+    tell_quietly(refusal(texts, slot, result));
+  else
+    show_error_box(refusal(texts, slot, result));
   if (texts.held_by_quit)
-    end_flight(slot);
+    end_telling();
 }
 
 void queue_slot(const SlotTexts& texts, int slot) {
@@ -122,20 +154,21 @@ void queue_load_slot(int slot) { queue_slot(kLoad, slot); }
 
 bool slot_save_in_flight() {
   std::lock_guard lock(flights_mutex);
-  return !flights.empty();
+  return !flights.empty() || telling > 0;
 }
 
 void settle_slot_saves() {
   std::vector<int> untold;
   {
     std::unique_lock lock(flights_mutex);
-    flight_told.wait_for(lock, kMostAnswerWaitAtEnd, [] { return flights.empty(); });
+    const auto told = [] { return flights.empty() && telling == 0; };
+    flight_told.wait_for(lock, kMostAnswerWaitAtEnd, told);
     untold.swap(flights);
+    // An outcome being told is a line by now: the program puts up no more boxes.
+    flight_told.wait_for(lock, kMostAnswerWaitAtEnd, told);
   }
-  for (const int slot : untold) {
-    show_error_box(kSave.refused + std::to_string(slot) +
-                   ": The program quit before the game reached a frame that could save it.");
-  }
+  for (const int slot : untold)
+    tell_quietly(refusal(kSave, slot, recomp::SaveStateResult::QuitFirst));
 }
 
 }  // namespace frontend

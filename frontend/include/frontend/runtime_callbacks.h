@@ -31,7 +31,8 @@ void install_save_state_hook(uint8_t* rdram, recomp_context* ctx);
 void save_state_hook(uint8_t* rdram, recomp_context* ctx);
 // The quit's last step before the process ends: waits until a save or load the game
 // thread is taking is done and a save's file is written, and keeps any other from
-// beginning, so that no state is cut off half-way through its write.
+// beginning, so that no state is cut off half-way through its write; a save or load no
+// frame has taken is withdrawn (a save answered QuitFirst at once).
 void finish_state_work();
 
 }  // namespace frontend
