@@ -6,8 +6,9 @@
 // time, and leaves no process of it to the system to reap, also when a second signal
 // follows the first a moment later; a quit signal during a state's write ends it once
 // the write is done, a quit right after a save state was asked for ends it once the
-// state is written or refused, and one right after a load state was asked for within
-// the quit's time; a restart runs the program renamed over the program's file, one whose
+// state is written or refused (a save the quit overtakes refused on standard error
+// alone, no box, status 0), and one right after a load state was asked for within the
+// quit's time; a restart runs the program renamed over the program's file, one whose
 // program file is gone or cannot be run is refused in a box and the session goes on, and
 // one that the system refuses once the program has quit is shown in a box before the
 // program ends, with a failing status when the player answers it and with the quit's
@@ -44,6 +45,7 @@
 #include <vector>
 
 #include "frontend/frame_views_aid.h"
+#include "frontend/retrace_rate.h"
 #include "platform/testing/eventually.h"
 #include "platform/testing/process_group.h"
 #include "platform/testing/temp_folder.h"
@@ -774,44 +776,108 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedRestartRow{"SecondSignalOnceTheBoxIsGone", BoxEnd::SecondSignalOnceTheBoxIsGone, 1}),
     [](const ::testing::TestParamInfo<FailedRestartRow>& param) { return std::string(param.param.name); });
 
-class SaveThenQuitTest : public ProgramQuitTest, public ::testing::WithParamInterface<Quit> {};
+class SaveThenQuitTest : public ProgramQuitTest, public ::testing::WithParamInterface<Quit> {
+ protected:
+  // Asks the program to quit as `quit` says and waits for its end as seconds_to_end_after
+  // does (status 0), a box put up meanwhile a failure (answered, so that the end comes).
+  std::optional<double> seconds_to_end_with_no_box_after(Quit quit) {
+    const Clock::time_point asked = Clock::now();
+    if (quit == Quit::CloseRequest)
+      EXPECT_TRUE(platform::testing::send_close_request(game_.id));
+    else
+      child_->send(signal_of(quit));
+    std::string box;
+    EXPECT_TRUE(frontend::testing::eventually([&] { return child_->ended() || !(box = shown_box()).empty(); }))
+        << log();
+    EXPECT_TRUE(box.empty()) << "a box after the quit:\n" << log();
+    if (!box.empty())
+      answer_box(box);
+    return seconds_to_end_after(asked);
+  }
+};
+
+// The outcome of a save of slot 1 the program told on standard error: how many times it
+// was told as saved, and as refused (with any reason).
+struct SaveOutcomes {
+  size_t saved = 0, refused = 0;
+};
+SaveOutcomes save_outcomes(const std::string& log) {
+  const auto count = [&](const std::string& text) {
+    size_t found = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+      ++found;
+    return found;
+  };
+  return {count("Saved state slot 1.\n"), count("Could not save state slot 1: ")};
+}
+constexpr const char* kOvertaken =
+    "Could not save state slot 1: The program quit before the game reached a frame that could save it.\n";
 
 // A quit right after Save State (once the frame that took the slot's click is drawn, the
-// save waiting for the game's next frame) ends the program once the state is written, or
-// once it is refused, with its box when the player quit (a signal's end puts it on
-// standard error alone), within the quit's time: the slot holds the whole state and the
-// program says so, or it says why not. Once the quit ended the wait for the frame, the
+// save waiting for the game's next frame) ends the program with status 0 within the
+// quit's time, once the state is written or once the quit refused it, and puts up no box
+// after the quit: the slot holds the whole state and the program says so, or it says
+// why not, once, on standard error. Once the quit ended the wait for the frame, the
 // runtime quit before the frame came, and the save was dropped without a word.
 TEST_P(SaveThenQuitTest, AQuitRightAfterASaveEndsTheProgramOnceTheStateIsWrittenOrRefused) {
   ASSERT_NO_FATAL_FAILURE(start_program());
   ASSERT_NO_FATAL_FAILURE(show_menu_bar());
   const fs::path slot_file = folder_.path() / "user" / "states" / "slot1.qvvtstate";
   ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", 1, true)) << log();
-  const Clock::time_point asked = Clock::now();
-  if (GetParam() == Quit::CloseRequest)
-    ASSERT_TRUE(platform::testing::send_close_request(game_.id));
-  else
-    child_->send(signal_of(GetParam()));
-  // The end, or the refusal's box after the quit.
-  std::string box;
-  ASSERT_TRUE(frontend::testing::eventually([&] { return child_->ended() || !(box = shown_box()).empty(); })) << log();
-  const double seconds = std::chrono::duration<double>(Clock::now() - asked).count();
-  EXPECT_LE(seconds, kQuitSeconds) << "the program took " << seconds << " s to end or to show its box";
-  const bool refused = log().find("Could not save state slot 1: ") != std::string::npos;
-  if (!box.empty()) {
-    EXPECT_TRUE(refused) << "a box for no refusal:\n" << log();
-    answer_box(box);
-  }
-  EXPECT_TRUE(seconds_to_end_after(asked, refused ? 1 : 0).has_value()) << log();
-  if (refused) {
+  const std::optional<double> seconds = seconds_to_end_with_no_box_after(GetParam());
+  ASSERT_TRUE(seconds.has_value()) << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the quit";
+  const SaveOutcomes told = save_outcomes(log());
+  EXPECT_EQ(told.saved + told.refused, 1u) << "one outcome, told once:\n" << log();
+  if (told.refused > 0) {
+    EXPECT_NE(log().find(kOvertaken), std::string::npos) << log();
     EXPECT_FALSE(fs::exists(slot_file));
     return;
   }
-  EXPECT_NE(log().find("Saved state slot 1.\n"), std::string::npos) << "the save went without a word:\n" << log();
   expect_whole_state(slot_file);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramWindow, SaveThenQuitTest, ::testing::Values(Quit::CloseRequest, Quit::Signal),
+                         [](const ::testing::TestParamInfo<Quit>& param) {
+                           return std::string(quit_name(param.param));
+                         });
+
+class OvertakenSaveThenQuitTest : public SaveThenQuitTest {};
+
+// The retraces a second of a game that steps so seldom (once a second, every two
+// retraces) that the half second a quit waits for a save asked before it ends before the
+// game's next frame: the frame drawn after a step takes the slot's click, and the save
+// that click asks for waits for the next step, which the program's end comes before.
+constexpr int kSeldomRetraceRate = 2;
+
+// A quit the save asked right before it cannot wait for (the game's next frame comes
+// after the half second a quit gives a save): the save is refused by the quit, once, on
+// standard error alone, and the program ends with status 0 within the quit's time with
+// no box and no process left. The slot keeps what it had (nothing). Once the program
+// printed two reasons that said different things (the quit's, then ten seconds later
+// "The game has not reached a safe save point yet"), held the refusal as an error of the
+// quit, and put up its box after the quit with a process that stayed until a signal
+// ended it, with status 1.
+TEST_P(OvertakenSaveThenQuitTest, ASaveTheQuitOvertakesIsRefusedQuietlyAndTheQuitEndsWithStatus0) {
+  environment_.emplace_back(frontend::kRetraceRateVariable, std::to_string(kSeldomRetraceRate));
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar());
+  const fs::path slot_file = folder_.path() / "user" / "states" / "slot1.qvvtstate";
+  ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", 1, true)) << log();
+  const uint64_t steps_at_the_request = steps();
+  const std::optional<double> seconds = seconds_to_end_with_no_box_after(GetParam());
+  ASSERT_TRUE(seconds.has_value()) << "the program did not end with status 0 and nothing left:\n" << log();
+  EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the quit";
+  EXPECT_EQ(steps(), steps_at_the_request) << "the game stepped before the program ended: a frame could take the save";
+  const SaveOutcomes told = save_outcomes(log());
+  EXPECT_EQ(told.saved, 0u) << log();
+  EXPECT_EQ(told.refused, 1u) << "one reason:\n" << log();
+  EXPECT_NE(log().find(kOvertaken), std::string::npos) << log();
+  EXPECT_EQ(log().find("safe save point"), std::string::npos) << log();
+  EXPECT_FALSE(fs::exists(slot_file));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramWindow, OvertakenSaveThenQuitTest, ::testing::Values(Quit::CloseRequest, Quit::Signal),
                          [](const ::testing::TestParamInfo<Quit>& param) {
                            return std::string(quit_name(param.param));
                          });
