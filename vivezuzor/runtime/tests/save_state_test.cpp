@@ -703,6 +703,40 @@ std::string refusal;
 
 bool save_queued(const fs::path& probe) { return request_load_state(probe) == SaveStateResult::AlreadyQueued; }
 
+// The size of a whole state this build writes with the services' block empty.
+constexpr uint64_t kWholeStateSize = 32 + kSaveStateImageSize + 8 + 4 + 4 + kMappedRangeCount * 16 + 4;
+
+// A save of `slot` asked on a thread of its own, as the menus ask one: its requester
+// waits for the answer. `queued` waits until it is in flight (a load of `probe` is then
+// refused), `result` for the answer.
+class SaveAsked {
+ public:
+  SaveAsked(const fs::path& slot, fs::path probe)
+      : probe_(std::move(probe)), requester_([this, slot] {
+          result_ = request_save_state(slot);
+          answered_ = true;
+        }) {}
+  ~SaveAsked() {
+    if (requester_.joinable())
+      requester_.join();
+  }
+  SaveAsked(const SaveAsked&) = delete;
+  SaveAsked& operator=(const SaveAsked&) = delete;
+
+  bool queued() const { return platform::testing::eventually([&] { return save_queued(probe_); }); }
+  bool answered() const { return answered_.load(); }
+  SaveStateResult result() {
+    requester_.join();
+    return result_;
+  }
+
+ private:
+  fs::path probe_;
+  std::atomic<bool> answered_{false};
+  SaveStateResult result_ = SaveStateResult::Ok;
+  std::thread requester_;
+};
+
 TEST(SaveState, ARequestNoFrameBringsToRestIsRefusedAfterThirtyFrames) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
@@ -730,19 +764,13 @@ TEST(SaveState, ARequestNoFrameBringsToRestIsRefusedAfterThirtyFrames) {
     EXPECT_EQ(loaded_state_count(), 0u);
 
     const fs::path slot = folder / "slot1.qvvtstate";
-    std::atomic<bool> answered{false};
-    SaveStateResult result = SaveStateResult::Ok;
-    std::thread requester([&] {
-      result = request_save_state(slot);
-      answered = true;
-    });
-    ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+    SaveAsked save(slot, folder / "probe");
+    ASSERT_TRUE(save.queued());
     for (int frame = 1; frame < 30; ++frame)
       perform_queued_state(rdram);
-    EXPECT_FALSE(answered.load());
+    EXPECT_FALSE(save.answered());
     perform_queued_state(rdram);
-    requester.join();
-    EXPECT_EQ(result, SaveStateResult::NotSafe);
+    EXPECT_EQ(save.result(), SaveStateResult::NotSafe);
     EXPECT_FALSE(fs::exists(slot));
     EXPECT_EQ(saved_state_count(), 0u);
     EXPECT_EQ(tries.load(), 60);
@@ -772,16 +800,13 @@ TEST(SaveState, ASavesFileIsWrittenBesideTheFramesFromTheMomentItWasTaken) {
       SCOPED_TRACE(moment);
       rdram[0x123400] = moment;
       const fs::path slot = folder / ("slot" + std::to_string(moment) + ".qvvtstate");
-      SaveStateResult result = SaveStateResult::NotSafe;
-      std::thread requester([&] { result = request_save_state(slot); });
-      ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+      SaveAsked save(slot, folder / "probe");
+      ASSERT_TRUE(save.queued());
       perform_queued_state(rdram);
       rdram[0x123400] = 0x11;  // the game goes on
       wait_until_states_written();
-      EXPECT_EQ(fs::file_size(slot), 32 + kSaveStateImageSize + 8 + 4 + 4 + kMappedRangeCount * 16 + 4)
-          << "whole once the wait for the write ended";
-      requester.join();
-      EXPECT_EQ(result, SaveStateResult::Ok);
+      EXPECT_EQ(fs::file_size(slot), kWholeStateSize) << "whole once the wait for the write ended";
+      EXPECT_EQ(save.result(), SaveStateResult::Ok);
       ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
       perform_queued_state(rdram);
       EXPECT_EQ(rdram[0x123400], moment);
@@ -806,25 +831,19 @@ TEST(SaveState, ASlotWhoseSaveIsBeingWrittenIsNotLoadedFromItsEarlierFile) {
       rdram[0x123400] = 0x0E;  // the earlier state
       ASSERT_TRUE(write_state_file(slot, rdram));
       rdram[0x123400] = moment;
-      std::atomic<bool> answered{false};
-      SaveStateResult saved = SaveStateResult::NotSafe;
-      std::thread requester([&] {
-        saved = request_save_state(slot);
-        answered = true;
-      });
-      ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+      SaveAsked save(slot, folder / "probe");
+      ASSERT_TRUE(save.queued());
       perform_queued_state(rdram);  // taken: the file is written from here on
       rdram[0x123400] = 0x77;       // the game goes on
       const SaveStateResult loaded = request_load_state(slot);
       const SaveStateResult other_load = request_load_state(folder / "probe");
-      const bool under_way = !answered.load();
+      const bool under_way = !save.answered();
       if (under_way) {
         ++rounds_during_the_write;
         EXPECT_EQ(loaded, SaveStateResult::AlreadyQueued);
         EXPECT_EQ(other_load, SaveStateResult::AlreadyQueued);
       }
-      requester.join();
-      EXPECT_EQ(saved, SaveStateResult::Ok);
+      EXPECT_EQ(save.result(), SaveStateResult::Ok);
       if (loaded != SaveStateResult::Ok) {
         ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
       }
@@ -874,18 +893,12 @@ TEST(SaveState, ARequestIsRefusedASecondAfterItWasAskedForWhenItsFramesAreSlow) 
     EXPECT_EQ(rdram[0x123400], 0x11);
 
     slow_tries = 0;
-    std::atomic<bool> answered{false};
-    SaveStateResult result = SaveStateResult::Ok;
     const Clock::time_point save_asked = Clock::now();
-    std::thread requester([&] {
-      result = request_save_state(folder / "slot1.qvvtstate");
-      answered = true;
-    });
-    ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
-    while (!answered.load() && slow_tries.load() < 30)
+    SaveAsked save(folder / "slot1.qvvtstate", folder / "probe");
+    ASSERT_TRUE(save.queued());
+    while (!save.answered() && slow_tries.load() < 30)
       perform_queued_state(rdram);
-    requester.join();
-    EXPECT_EQ(result, SaveStateResult::NotSafe);
+    EXPECT_EQ(save.result(), SaveStateResult::NotSafe);
     EXPECT_LT(slow_tries.load(), 30);
     EXPECT_GE(Clock::now() - save_asked, std::chrono::seconds(1));
     EXPECT_FALSE(fs::exists(folder / "slot1.qvvtstate"));
@@ -902,16 +915,14 @@ TEST(SaveState, TheQuitWithdrawsWhatNoFrameTookAndLetsATakenSaveBeWritten) {
     running_game();
     uint8_t* rdram = test_rdram();
     const fs::path taken_slot = folder / "slot1.qvvtstate";
-    SaveStateResult taken_result = SaveStateResult::NotSafe;
-    std::thread taken_requester([&] { taken_result = request_save_state(taken_slot); });
-    ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+    SaveAsked taken(taken_slot, folder / "probe");
+    ASSERT_TRUE(taken.queued());
     perform_queued_state(rdram);
     mark_quit_requested();
     withdraw_queued_state();
     wait_until_states_written();
-    taken_requester.join();
-    EXPECT_EQ(taken_result, SaveStateResult::Ok);
-    EXPECT_EQ(fs::file_size(taken_slot), 32 + kSaveStateImageSize + 8 + 4 + 4 + kMappedRangeCount * 16 + 4);
+    EXPECT_EQ(taken.result(), SaveStateResult::Ok);
+    EXPECT_EQ(fs::file_size(taken_slot), kWholeStateSize);
 
     const fs::path slot = folder / "slot2.qvvtstate";
     EXPECT_EQ(request_save_state(slot), SaveStateResult::QuitFirst);
@@ -933,20 +944,14 @@ TEST(SaveState, ASaveTheQuitOvertakesIsAnsweredQuitFirst) {
     running_game();
     set_state_services({.settle = [](uint8_t*) { return std::string("the host is busy"); }});
     const fs::path slot = folder / "slot1.qvvtstate";
-    std::atomic<bool> answered{false};
-    SaveStateResult result = SaveStateResult::Ok;
-    std::thread requester([&] {
-      result = request_save_state(slot);
-      answered = true;
-    });
-    ASSERT_TRUE(platform::testing::eventually([&] { return save_queued(folder / "probe"); }));
+    SaveAsked save(slot, folder / "probe");
+    ASSERT_TRUE(save.queued());
     mark_quit_requested();
     for (int frame = 0; frame < 3; ++frame)
       perform_queued_state(test_rdram());
-    EXPECT_FALSE(answered.load()) << "frames after the quit refuse nothing";
+    EXPECT_FALSE(save.answered()) << "frames after the quit refuse nothing";
     withdraw_queued_state();
-    requester.join();
-    EXPECT_EQ(result, SaveStateResult::QuitFirst);
+    EXPECT_EQ(save.result(), SaveStateResult::QuitFirst);
     EXPECT_FALSE(fs::exists(slot));
     EXPECT_EQ(saved_state_count(), 0u);
   });
