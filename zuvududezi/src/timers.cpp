@@ -1,12 +1,15 @@
 #include "zuvududezi/timers.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "fatal.h"
 #include "platform/thread.h"
 #include "zuvududezi/clock.h"
 #include "zuvududezi/message_queue.h"
@@ -26,6 +29,12 @@ std::condition_variable action_queued;
 std::deque<TimerAction> timer_actions;
 bool timers_held = false;
 std::optional<TimerScheduler> timer_scheduler;
+// The Timer Thread while it runs (under its own mutex), and the request that it end,
+// which the loop looks at after each pass without the timers' mutex: a loop whose
+// timers are always due may hold that one for long.
+std::mutex timer_thread_mutex;
+std::thread timer_thread;
+std::atomic<bool> timer_thread_ends{false};
 
 // With the lock held by the Timer Thread's loop.
 class LockedTimerSource : public TimerScheduler::Source {
@@ -41,17 +50,17 @@ class LockedTimerSource : public TimerScheduler::Source {
     return true;
   }
   bool wait_action(TimerAction& out, int64_t timeout_us) override {
-    const auto queued = [] { return !timer_actions.empty(); };
+    const auto woken = [] { return !timer_actions.empty() || timer_thread_ends; };
     if (timeout_us < 0) {
-      action_queued.wait(lock_, queued);
-      return take_action(out);
+      action_queued.wait(lock_, woken);
+      return take_woken(out);
     }
     // A far timer is waited for a day at a time: the steady clock's time point a few
     // thousand years on is out of its range.
     constexpr int64_t kLongestWaitUs = int64_t{86'400} * 1'000'000;
     for (int64_t left = timeout_us;; left -= kLongestWaitUs) {
-      if (action_queued.wait_for(lock_, std::chrono::microseconds(std::min(left, kLongestWaitUs)), queued))
-        return take_action(out);
+      if (action_queued.wait_for(lock_, std::chrono::microseconds(std::min(left, kLongestWaitUs)), woken))
+        return take_woken(out);
       if (left <= kLongestWaitUs)
         return false;
     }
@@ -59,6 +68,14 @@ class LockedTimerSource : public TimerScheduler::Source {
   bool held() override { return timers_held; }
 
  private:
+  // Woken by an action, else by the request to end, which wakes the wait as an action
+  // that changes nothing does: the loop then fires nothing more and ends.
+  bool take_woken(TimerAction& out) {
+    if (!take_action(out))
+      out = WakeTimerAction{};
+    return true;
+  }
+
   std::unique_lock<std::mutex>& lock_;
 };
 
@@ -67,7 +84,7 @@ void timer_thread_body() {
   set_host_thread_priority(3);
   std::unique_lock lock(timer_mutex);
   LockedTimerSource source(lock);
-  for (;;)
+  while (!timer_thread_ends)
     timer_scheduler->step(source);
 }
 
@@ -105,11 +122,38 @@ void queue_timer_action(const TimerAction& action) {
 }
 
 void start_timer_thread(uint8_t* rdram) {
+  // A process that ends with the Timer Thread running (main returns, or exit is called)
+  // ends it before the statics it works on go; those are all made before the thread
+  // starts, so they go after the handlers registered here.
+  static const bool ended_at_exit = std::atexit(stop_timer_thread) == 0;
+  if (!ended_at_exit)
+    ZUVU_FAIL("The Timer Thread's end at the process's end could not be registered");
+  stop_timer_thread();
+  std::lock_guard handle(timer_thread_mutex);
   {
     std::lock_guard lock(timer_mutex);
     timer_scheduler.emplace(rdram);
   }
-  platform::start_thread(timer_thread_body).detach();
+  timer_thread_ends = false;
+  timer_thread = platform::start_thread(timer_thread_body);
+}
+
+void stop_timer_thread() {
+  std::lock_guard handle(timer_thread_mutex);
+  if (!timer_thread.joinable())
+    return;
+  timer_thread_ends = true;
+  // Taken once the loop waits, or has seen the request after its pass and ended: a
+  // wait that began before the request is woken below.
+  { std::lock_guard lock(timer_mutex); }
+  action_queued.notify_one();
+  // On the Timer Thread (an exit called from it) the thread cannot wait for itself: the
+  // exit ends it.
+  if (timer_thread.get_id() == std::this_thread::get_id()) {
+    timer_thread.detach();
+    return;
+  }
+  timer_thread.join();
 }
 
 void hold_timers() {

@@ -1,6 +1,8 @@
 // The guest clock and the Timer Thread's loop, driven by a clock of the test's own.
 
 #include <cstdint>
+#include <cstdlib>
+#include <thread>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -236,6 +238,59 @@ TEST(GuestTimers, TimerThreadPostsExpiriesAsHostMessages) {
     const uint32_t out = 0x80130000;
     EXPECT_EQ(guest_queue_receive(rdram, q, out, 0), 0);
     EXPECT_EQ(guest::load<uint32_t>(rdram, out), 0x55u);
+    stop_timer_thread();
+  });
+}
+
+// A process that ends normally (its main returns, or it calls exit) while the Timer
+// Thread fires periodic timers as fast as it can ends with its own status, every time:
+// the thread is stopped before the statics it works on are destroyed. A stopped Timer
+// Thread fires nothing more, and keeps its timers armed.
+TEST(GuestTimers, AProcessThatEndsWithPeriodicTimersArmedEndsWithItsStatus) {
+  for (int run = 0; run < 20; ++run) {
+    const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+      uint8_t* rdram = test_rdram();
+      const uint32_t q = make_queue(rdram, 0, 4).address();
+      start_timer_thread(rdram);
+      guest_set_timer(rdram, timer_record(0), kTicksPerMs, kTicksPerMs, q, 0x55);
+      for (int i = 1; i <= 4; ++i)
+        guest_set_timer(rdram, timer_record(i), 1, kTicksPerMs / 10, 0, 0);  // with no queue
+      mark_game_thread();
+      const bool fired = wait_until([&] {
+        deliver_host_messages(rdram);
+        return guest_queue_count(rdram, q) >= 2;
+      });
+      std::exit(fired ? 0 : 2);
+    });
+    ASSERT_NE(child.exit_code, 2) << "run " << run << ": the timers never fired";
+    ASSERT_EQ(child.exit_code, 0) << "run " << run << " ended by signal " << child.signal << "\n" << child.err;
+  }
+}
+
+TEST(GuestTimers, AStoppedTimerThreadFiresNothingAndKeepsItsTimers) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 4).address();
+    start_timer_thread(rdram);
+    guest_set_timer(rdram, timer_record(0), kTicksPerMs, kTicksPerMs, q, 0x55);
+    mark_game_thread();
+    ASSERT_TRUE(wait_until([&] {
+      deliver_host_messages(rdram);
+      return guest_queue_count(rdram, q) >= 1;
+    }));
+    stop_timer_thread();
+    stop_timer_thread();  // once stopped, nothing to stop
+    deliver_host_messages(rdram);
+    const int32_t at_stop = guest_queue_count(rdram, q);
+    // Past the timer's next expiry, with time to spare for a firing.
+    const uint64_t due = GuestTimerRecord(rdram, timer_record(0)).expiry();
+    while (tick_count_now() <= due + 5 * kTicksPerMs)
+      std::this_thread::yield();
+    deliver_host_messages(rdram);
+    EXPECT_EQ(guest_queue_count(rdram, q), at_stop) << "a timer fired after the stop";
+    const std::vector<ArmedTimer> armed = armed_timers();
+    ASSERT_EQ(armed.size(), 1u);
+    EXPECT_EQ(armed[0].timer, timer_record(0));
   });
 }
 

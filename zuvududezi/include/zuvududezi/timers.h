@@ -30,8 +30,14 @@ int32_t guest_set_timer(uint8_t* rdram, uint32_t timer, uint64_t countdown, uint
 int32_t guest_stop_timer(uint8_t* rdram, uint32_t timer);
 
 void queue_timer_action(const TimerAction& action);
-// Starts the Timer Thread and detaches it.
+// Starts the Timer Thread, with no timers armed (one already running is stopped
+// first). It runs until stop_timer_thread, or until the process ends normally (main
+// returns, or exit is called), which stops it before the statics it works on go.
 void start_timer_thread(uint8_t* rdram);
+// Ends the Timer Thread and waits for it: nothing fires from then on. The timers stay
+// as they are (armed_timers lists them), and actions queued meanwhile wait for the next
+// look at them. Does nothing without a Timer Thread.
+void stop_timer_thread();
 
 // While the timers are held (the clocks are, for a save state), the Timer Thread fires
 // none: a timer that falls due stays armed and due, and fires once they are let go.
