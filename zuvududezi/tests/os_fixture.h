@@ -22,6 +22,7 @@
 #include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/scheduler.h"
 #include "zuvududezi/threads.h"
+#include "zuvududezi/timers.h"
 #include "zuvududezi/video_interface.h"
 
 namespace zuvududezi::testing {
@@ -86,30 +87,55 @@ inline void boot_first_thread(uint8_t* rdram, uint32_t entry) {
   guest_thread_start(rdram, thread_record(0));
 }
 
-// Ends a guest thread's part in a scenario: tells the test, then idles for good.
-[[noreturn]] inline void finish(uint8_t* rdram, std::atomic<bool>& done) {
+// A clock of the test's own, run as the VI Thread runs its passes: from now on a retrace
+// every millisecond, each ticking into `queue`, until stop_ticking_clock. A state's
+// settle counts its tries in these retraces and lets a tick through.
+struct TickingClock {
+  std::thread thread;
+  std::atomic<bool> stops{false};
+};
+inline TickingClock& ticking_clock() {
+  static TickingClock clock;
+  return clock;
+}
+
+inline void start_ticking_clock(uint8_t* rdram, uint32_t queue) {
+  vi_set_event(queue, 1, 1);
+  started_flag = true;
+  ticking_clock().thread = std::thread([rdram] {
+    mark_clock_thread();
+    while (!ticking_clock().stops.load()) {
+      run_retrace(rdram);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+}
+
+inline void stop_ticking_clock() {
+  TickingClock& clock = ticking_clock();
+  if (!clock.thread.joinable())
+    return;
+  clock.stops = true;
+  clock.thread.join();
+  clock.stops = false;
+}
+
+// Ends a scenario's guest side, on the guest thread that holds the turn: stops what
+// would wake its threads (the Timer Thread and the test's clock), tells the test, and
+// keeps the turn for good without delivering another host message. No guest thread
+// runs from then on, so none reads the scenario's locals once the scenario returns,
+// whatever the services or the test's own clocks still post meanwhile.
+[[noreturn]] inline void finish(uint8_t* /*rdram*/, std::atomic<bool>& done) {
+  stop_ticking_clock();
+  stop_timer_thread();
   done = true;
-  pause_self(rdram);
+  for (;;)
+    std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 // The part of guest memory a save state holds, and a copy of it.
 inline constexpr size_t kStateImageSize = 0x4000000;
 inline std::vector<uint8_t> image_of(const uint8_t* rdram) { return {rdram, rdram + kStateImageSize}; }
-
-// A clock of the test's own, run as the VI Thread runs its passes: from now on a retrace
-// every millisecond, each ticking into `queue`, until the process ends. A state's settle
-// counts its tries in these retraces and lets a tick through.
-inline void start_ticking_clock(uint8_t* rdram, uint32_t queue) {
-  vi_set_event(queue, 1, 1);
-  started_flag = true;
-  std::thread([rdram] {
-    mark_clock_thread();
-    for (;;) {
-      run_retrace(rdram);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }).detach();
-}
 
 // On the guest thread holding the turn: delivers host messages, each followed by a
 // pre-emption check, until the condition holds; false after a limit only a hang reaches.

@@ -205,6 +205,7 @@ TEST(TimersAndStates, ATimerFallingDueAsTheClocksAreHeldIsPostedOrStaysArmed) {
       ASSERT_EQ(guest_queue_count(rdram, q), 0) << "round " << round << ": one message";
     }
     std::printf("posted before the hold in %d rounds, kept armed in %d\n", posted, kept);
+    stop_timer_thread();
   });
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -28,8 +29,20 @@ struct ChildResult {
   std::string err;
 };
 
+// Fills the stack below the caller with a pattern no pointer or record holds: the frame
+// of a scenario that returned, so that a thread it left running that still reads the
+// scenario's locals (while the child ends, or the sanitizer's exit waits) goes wrong
+// at once rather than only when something happened to reuse that stack.
+[[gnu::noinline]] inline void overwrite_ended_frames() {
+  volatile unsigned char below[1 << 16];
+  for (std::size_t i = 0; i < sizeof below; ++i)
+    below[i] = 0x11;
+}
+
 // The child runs `scenario`; a scenario that returns ends the child with status 0,
-// or 3 when a gtest expectation failed inside it. A child still running after `limit`
+// or 3 when a gtest expectation failed inside it. A scenario ends what it started
+// (threads, timers, clocks) before its locals go: its frame is overwritten once it
+// returns. A child still running after `limit`
 // (a thread parked for good, say) is killed with SIGKILL; its output so far is kept.
 // Once `settled` holds for the output read so far, the child has 100 ms more.
 // `ended(pid)`, when given, runs once the child has ended and before it is reaped, while
@@ -50,6 +63,7 @@ inline ChildResult run_in_child(const std::function<void()>& scenario,
     close(out_pipe[0]);
     close(err_pipe[0]);
     scenario();
+    overwrite_ended_frames();
     std::fflush(stdout);
     std::fflush(stderr);
     _exit(::testing::Test::HasFailure() ? 3 : 0);
