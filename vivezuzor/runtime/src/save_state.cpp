@@ -102,10 +102,9 @@ StatePace pace;
 std::condition_variable state_changed;
 // A save whose game runs no frame for this long is withdrawn: the game has stopped.
 constexpr std::chrono::seconds kSaveFrameWait{10};
-// An operation the game's frames could not take in this many of them, or within this
-// long of its request, whichever comes first, is refused: the host did not come to rest
+// An operation the game's frames could not take in kMostFramesTried of them, or within
+// this long of its request, whichever comes first, is refused: the host did not come to rest
 // for it, or the live threads could not take a load's image.
-constexpr int kMostFramesTried = 30;
 constexpr std::chrono::seconds kMostRequestWait{1};
 std::atomic<uint8_t*> published_rdram{nullptr};
 // Set once, before the game starts; read on the game thread.

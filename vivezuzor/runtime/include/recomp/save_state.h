@@ -17,6 +17,9 @@ namespace recomp {
 
 inline constexpr uint32_t kSaveStateVersion = 2;
 inline constexpr uint32_t kSaveStateImageSize = 0x4000000;
+// An operation none of whose frames could take it in this many is refused: the host did
+// not come to rest for it, or the live threads could not take a load's image.
+inline constexpr int kMostFramesTried = 30;
 
 enum class SaveStateResult : int {
   Ok = 0,
