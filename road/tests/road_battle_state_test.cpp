@@ -35,9 +35,7 @@ class GameRoadBattleState : public BattleRoadTest {
       return false;
     saved_moment_ = road().hold.probes();
     tell("the state saved at " + road().where());
-    const uint64_t frames = recomp::last_state_wait().frames;
-    EXPECT_LE(frames, kStateFrames) << "the save at " << road().where();
-    return frames <= kStateFrames;
+    return taken_in_time(recomp::last_state_wait(), "the save at " + road().where());
   }
 
   // Loads the state at the held stop, filming from the request on: every picture until

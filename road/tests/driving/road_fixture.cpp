@@ -168,7 +168,7 @@ bool RoadTest::save_and_load_at(const Stop& stop) {
     return false;
   }
   const recomp::StateWait save = recomp::last_state_wait();
-  EXPECT_LE(save.frames, kStateFrames) << "the save at " << stop.name;
+  const bool save_in_time = taken_in_time(save, "the save at " + stop.name);
   const std::vector<Probe> probes = road().hold.steady_probes();
   if (!load_and_film(state, "the load at " + stop.name, probes, probes))
     return false;
@@ -176,7 +176,24 @@ bool RoadTest::save_and_load_at(const Stop& stop) {
   tell("saved and loaded at " + stop.name + " in " + std::to_string(save.frames) + " and " +
        std::to_string(load.frames) + " frames, " + milliseconds(save.time) + " and " + milliseconds(load.time) +
        " (the three steps before " + milliseconds(save.pace) + " and " + milliseconds(load.pace) + ")");
-  return save.frames <= kStateFrames;
+  return save_in_time;
+}
+
+bool RoadTest::taken_in_time(const recomp::StateWait& wait, const std::string& what) {
+  // StateWait::pace spans this many of the game's steps.
+  constexpr int64_t kPaceSteps = 3;
+  constexpr auto kFrames = static_cast<uint64_t>(recomp::kMostFramesTried);
+  EXPECT_LE(wait.frames, kFrames) << what << " was taken " << wait.frames << " game frames after its request; "
+                                  << road().where();
+  bool in_time = wait.frames <= kFrames;
+  if (wait.pace.count() > 0) {
+    const std::chrono::nanoseconds steps = wait.pace / kPaceSteps * recomp::kMostFramesTried;
+    EXPECT_LE(wait.time, steps) << what << " was taken " << milliseconds(wait.time) << " after its request, longer than "
+                                << kFrames << " of the game's steps before it (the three " << milliseconds(wait.pace)
+                                << "); " << road().where();
+    in_time = in_time && wait.time <= steps;
+  }
+  return in_time;
 }
 
 bool RoadTest::load_and_film(const std::filesystem::path& state, const std::string& what,
@@ -198,7 +215,7 @@ bool RoadTest::load_and_film(const std::filesystem::path& state, const std::stri
     ADD_FAILURE() << what << " was never taken; " << road().where();
     return false;
   }
-  const uint64_t frames = recomp::last_state_wait().frames;
+  const recomp::StateWait load = recomp::last_state_wait();
   // The loaded moment: its picture on a picture presented after the load.
   const uint64_t loaded_at = pictures.count();
   const bool shown = pictures.wait(
@@ -210,12 +227,12 @@ bool RoadTest::load_and_film(const std::filesystem::path& state, const std::stri
                   << (off ? ": " + off->text() + " on the last" : std::string()) << "; " << road().where();
     return false;
   }
-  EXPECT_LE(frames, kStateFrames) << what << " was taken " << frames << " frames after its request";
+  const bool in_time = taken_in_time(load, what);
   EXPECT_EQ(film.pictures_of_neither, 0u)
       << film.pictures_of_neither << " of the " << film.pictures << " pictures presented from " << what
       << " on until the loaded moment showed belong to neither moment, the " << film.first_of_neither << "; "
       << road().where();
-  return frames <= kStateFrames && film.pictures_of_neither == 0;
+  return in_time && film.pictures_of_neither == 0;
 }
 
 bool RoadTest::reach_steady(const Stop& stop, uint64_t count) {

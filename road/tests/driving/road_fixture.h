@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "recomp/save_state.h"
 #include "road_run.h"
 
 namespace game::road_test {
@@ -61,12 +62,17 @@ class RoadTest : public ::testing::Test {
   // Whether the road's game takes save states (RoadRun::save_states).
   bool with_save_states = false;
   // Whether every stop reached saves a state and loads it again (the road's game then
-  // takes save states): each is to be taken within kStateFrames game frames of its
-  // request, and the stop's picture (its probes that the frames under the hold leave as
-  // they are) shows again on a picture presented after the load, every picture presented
+  // takes save states): each is to be taken as the program promises (taken_in_time),
+  // and the stop's picture (its probes that the frames under the hold leave as they
+  // are) shows again on a picture presented after the load, every picture presented
   // from the load's request until then showing it too.
   bool states_at_every_stop = false;
-  static constexpr uint64_t kStateFrames = 3;
+  // What the program promises a player of a save or a load, which a busy machine does
+  // not break: it is taken within the game frames the program tries it in before it
+  // refuses it, and within as many of the game's steps of time, at the pace of its steps
+  // just before the request (a try that holds a frame for long breaks that). `wait` is
+  // the operation's, `what` names it; false, with the failure said, where it broke.
+  bool taken_in_time(const recomp::StateWait& wait, const std::string& what);
 
  private:
   bool wait_for_hold(const Stop& stop, std::chrono::steady_clock::time_point deadline);
