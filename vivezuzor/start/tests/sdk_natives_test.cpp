@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "recomp/game_status.h"
 #include "recomp/guest_function.h"
 #include "recomp/guest_memory.h"
 #include "recomp/pi.h"
@@ -132,6 +133,9 @@ TEST(Flash, WritingAPageChangesExactlyItsBytes) {
     EXPECT_EQ(osFlashAllEraseThrough_recomp(rdram), 0);
     EXPECT_EQ(osFlashCheckEraseEnd_recomp(rdram), 0);
     EXPECT_EQ(save_buffer_copy(), std::vector<uint8_t>(0x20000, 0xFF));
+    // The writer ends before the folder it writes in goes.
+    mark_quit_requested();
+    stop_save_writer();
   });
 }
 
