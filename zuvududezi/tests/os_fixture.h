@@ -120,6 +120,18 @@ inline void stop_ticking_clock() {
   clock.stops = false;
 }
 
+// The start the timer scenarios share, on the first thread: queue 0 for thread 1 to
+// receive on (entry `receiver`, above the first thread's priority), the Timer Thread,
+// and the test's clock ticking into queue 1.
+inline void start_receiver_and_clocks(uint8_t* rdram, uint32_t receiver) {
+  make_queue(rdram, 0, 8);
+  make_queue(rdram, 1, 8);
+  guest_thread_create(rdram, thread_record(1), 2, receiver, 0, stack_top(1), 20);
+  guest_thread_start(rdram, thread_record(1));
+  start_timer_thread(rdram);
+  start_ticking_clock(rdram, queue_record(1));
+}
+
 // Ends a scenario's guest side, on the guest thread that holds the turn: stops what
 // would wake its threads (the Timer Thread and the test's clock), tells the test, and
 // keeps the turn for good without delivering another host message. No guest thread

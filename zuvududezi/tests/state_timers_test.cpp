@@ -83,12 +83,7 @@ TEST_P(TimersAcrossStates, WakeTheThreadWaitingOnThemAfterASaveAndAfterALoad) {
       }
     });
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
-      make_queue(r, 0, 8);
-      make_queue(r, 1, 8);
-      guest_thread_create(r, thread_record(1), 2, b_entry, 0, stack_top(1), 20);
-      guest_thread_start(r, thread_record(1));
-      start_timer_thread(r);
-      start_ticking_clock(r, queue_record(1));
+      start_receiver_and_clocks(r, b_entry);
 
       settled_at_save = settle_for_state(r).why;
       for (int i = 0; i < c.timers; ++i)

@@ -95,12 +95,7 @@ TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedDropsThem) {
       }
     });
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
-      make_queue(r, 0, 8);
-      make_queue(r, 1, 8);
-      guest_thread_create(r, thread_record(1), 2, b_entry, 0, stack_top(1), 20);
-      guest_thread_start(r, thread_record(1));
-      start_timer_thread(r);
-      start_ticking_clock(r, queue_record(1));
+      start_receiver_and_clocks(r, b_entry);
       recomp::set_state_services({.settle = [](uint8_t* m) { return settle_for_state(m).why; },
                                   .resume = resume_after_state,
                                   .host_records = host_records_for_state,
