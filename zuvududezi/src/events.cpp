@@ -16,6 +16,7 @@
 #include "platform/fatal_exit.h"
 #include "platform/thread.h"
 #include "recomp/guest_memory.h"
+#include "try_wait.h"
 #include "wait_queue.h"
 #include "zuvududezi/audio_interface.h"
 #include "zuvududezi/message_queue.h"
@@ -311,22 +312,15 @@ bool wait_graphics_tasks_read(SteadyTime deadline) {
 }
 
 bool wait_renderer_memory_work(const std::function<bool()>& goes_on) {
-  // A Gfx Thread that quits serves no more actions, and nothing tells the wait: it asks
-  // `goes_on` this often.
-  constexpr auto kLook = std::chrono::milliseconds(10);
+  // A Gfx Thread that quits serves no more actions, and nothing tells the wait.
   if (!gfx_thread.joinable())
     return true;
   const auto done = std::make_shared<MemoryWorkDone>();
   queue_renderer_action(FinishMemoryWorkAction{done});
-  std::unique_lock lock(done->mutex);
-  while (!done->changed.wait_for(lock, kLook, [&] { return done->done; })) {
-    lock.unlock();
-    const bool waits_on = goes_on();
-    lock.lock();
-    if (!waits_on)
-      return done->done;
-  }
-  return true;
+  return wait_in_try(goes_on, [&](std::chrono::milliseconds wait) {
+    std::unique_lock lock(done->mutex);
+    return done->changed.wait_for(lock, wait, [&] { return done->done; });
+  });
 }
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fatal.h"
+#include "try_wait.h"
 #include "wait_queue.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/restored_state.h"
@@ -334,19 +335,15 @@ void release_clock_messages(bool drop) {
 }
 
 bool settle_host_work(uint8_t* rdram, const std::function<bool()>& goes_on) {
-  // The end of host work wakes the wait (work_end_wakes); the look at `goes_on` comes
-  // at least this often besides, for a quit, which ends the host's work without its
-  // messages.
-  constexpr std::chrono::milliseconds kLook{10};
-  for (;;) {
+  // The end of host work wakes the wait (work_end_wakes); a quit ends the host's work
+  // without its messages.
+  return wait_in_try(goes_on, [rdram](std::chrono::milliseconds wait) {
+    if (wait.count() > 0)
+      wait_and_deliver(rdram, wait);
     deliver_host_messages(rdram);
     preempt_check(rdram);
-    if (host_settled())
-      return true;
-    if (!goes_on())
-      return false;
-    wait_and_deliver(rdram, kLook);
-  }
+    return host_settled();
+  });
 }
 
 }  // namespace zuvududezi

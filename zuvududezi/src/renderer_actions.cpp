@@ -6,6 +6,8 @@
 #include <deque>
 #include <mutex>
 
+#include "try_wait.h"
+
 namespace zuvududezi {
 
 namespace {
@@ -56,19 +58,16 @@ void queue_screen_update(const ViRegisterValues& registers) {
 }
 
 bool hold_screen_updates(const std::function<bool()>& goes_on) {
-  std::unique_lock lock(actions_mutex);
-  screen_updates_held = true;
-  actions.erase(std::remove_if(actions.begin(), actions.end(), is_screen_update), actions.end());
-  // No update is served from here on; one being served may wait on the driver for long.
-  constexpr std::chrono::milliseconds kLook{10};
-  while (!serving_ended.wait_for(lock, kLook, [] { return !serving_update; })) {
-    lock.unlock();
-    const bool waits_on = goes_on();
-    lock.lock();
-    if (!waits_on)
-      return !serving_update;
+  {
+    std::lock_guard lock(actions_mutex);
+    screen_updates_held = true;
+    actions.erase(std::remove_if(actions.begin(), actions.end(), is_screen_update), actions.end());
   }
-  return true;
+  // No update is served from here on; one being served may wait on the driver for long.
+  return wait_in_try(goes_on, [](std::chrono::milliseconds wait) {
+    std::unique_lock lock(actions_mutex);
+    return serving_ended.wait_for(lock, wait, [] { return !serving_update; });
+  });
 }
 
 void release_screen_updates() {
