@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "restore_checks.h"
 #include "state_image.h"
 #include "thread_context.h"
+#include "zuvududezi/clock.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
@@ -41,19 +43,32 @@ std::vector<ThreadPlace> thread_places(uint8_t* rdram) {
   return places;
 }
 
-// A try's bound: its waits go on while the program does not quit and the VI Thread has
-// not run the try's retraces since it began.
+// A try's bound: its waits go on while the program does not quit, its time has not run
+// out and the VI Thread has not run the retraces it may count since it began.
 class Try {
  public:
-  explicit Try(uint64_t retraces) : last_(retraces_run() + retraces) {}
-  bool goes_on() const { return !exit_requested() && retraces_run() < last_; }
+  static constexpr uint64_t kAnyRetraces = ~uint64_t{0};
+  Try(SteadyTime deadline, uint64_t retraces)
+      : deadline_(deadline), first_(retraces_run()), retraces_(retraces) {}
+  bool goes_on() const {
+    return !exit_requested() && retraces_run() - first_ < retraces_ && std::chrono::steady_clock::now() < deadline_;
+  }
   std::function<bool()> asked() const {
     return [this] { return goes_on(); };
   }
+  SteadyTime deadline() const { return deadline_; }
 
  private:
-  uint64_t last_;
+  SteadyTime deadline_;
+  uint64_t first_;
+  uint64_t retraces_;
 };
+
+// A few of the game's steps, at most kLongestTry.
+std::chrono::nanoseconds try_time(std::chrono::nanoseconds game_step) {
+  const std::chrono::nanoseconds steps = game_step * kSettleSteps;
+  return game_step.count() > 0 && steps < kLongestTry ? steps : std::chrono::nanoseconds(kLongestTry);
+}
 
 const Settled kAtRest{};
 
@@ -85,7 +100,7 @@ Settled let_host_work_end(uint8_t* rdram, const Try& run) {
 // least that retrace's message.
 Settled tick_until_still(uint8_t* rdram, const Try& run) {
   std::vector<ThreadPlace> before = thread_places(rdram);
-  for (;;) {
+  for (bool ticked_before = false;; ticked_before = true) {
     release_clock_messages(false);
     const uint64_t ticked = retraces_begun() + 1;
     // A retrace's end wakes no wait: the wait for a message looks again every 1 ms.
@@ -93,7 +108,8 @@ Settled tick_until_still(uint8_t* rdram, const Try& run) {
       wait_host_message_for(rdram, 1);
     hold_clock_messages();
     if (retraces_run() < ticked)
-      return not_at_rest("the guest's threads still move from list to list at every retrace");
+      return not_at_rest(ticked_before ? "the guest's threads still move from list to list at every retrace"
+                                       : "no retrace ran to tick the clocks");
     if (Settled settled = let_host_work_end(rdram, run); settled.outcome != SettleOutcome::kRested)
       return settled;
     std::vector<ThreadPlace> now = thread_places(rdram);
@@ -104,22 +120,24 @@ Settled tick_until_still(uint8_t* rdram, const Try& run) {
 }
 
 // The renderer may still draw the lists it read and write their pictures back into
-// guest memory: a load would have them land in the restored game's.
+// guest memory: a load would have them land in the restored game's. The guest's
+// retraces do not pace the renderer: the wait has what is left of the try's time.
 Settled let_renderer_end(const Try& run) {
-  if (!wait_renderer_memory_work(run.asked()))
+  const Try for_the_renderer(run.deadline(), Try::kAnyRetraces);
+  if (!wait_renderer_memory_work(for_the_renderer.asked()))
     return not_at_rest("the renderer's work on guest memory is under way");
   return kAtRest;
 }
 
 }  // namespace
 
-Settled settle_for_state(uint8_t* rdram) {
-  const Try host(kSettleRetraces);
+Settled settle_for_state(uint8_t* rdram, std::chrono::nanoseconds game_step) {
+  const Try host(std::chrono::steady_clock::now() + try_time(game_step), kSettleRetraces);
   const std::function<Settled()> phases[] = {
       [&] { return hold_for_state(host); },
       [&] { return let_host_work_end(rdram, host); },
       [&] { return tick_until_still(rdram, host); },
-      [] { return let_renderer_end(Try(kRendererRetraces)); },
+      [&] { return let_renderer_end(host); },
   };
   for (const std::function<Settled()>& phase : phases) {
     if (Settled settled = phase(); settled.outcome != SettleOutcome::kRested)

@@ -373,26 +373,37 @@ TEST(EventThreads, TheWaitForTheRenderersMemoryWorkEndsOnceItsWorkBeforeIsDone) 
   });
 }
 
-// A try at the moment for a state waits for the renderer's work on guest memory (which
-// the VI Thread's retraces, ten a second here, go on beside) for its retraces at most:
-// not at rest while the renderer is still at it then, at rest once it is done, and cut
-// short by a quit that comes while the renderer is at it, as the VI Thread's retraces end.
-TEST(EventThreads, ATryWaitsForTheRenderersWorkForItsRetracesAndNoLongerThanTheQuit) {
+// A try where the renderer lags, at the VI Thread's own retraces: while a graphics
+// task's list is unread, which holds each retrace back for up to kLongestGuestHold, it
+// ends not at rest within its time of a few game steps, not after its retraces (which
+// came ten a second, and the try took seconds); while the renderer still works on guest
+// memory, within its time too; at rest once the renderer is done; and cut short by a
+// quit that comes while the renderer is at it, as the VI Thread's retraces end.
+TEST(EventThreads, ATryWhereTheRendererLagsEndsWithinItsTimeAndNoLaterThanTheQuit) {
   EXPECT_CHILD_OK([] {
     uint8_t* rdram = test_rdram();
-    ASSERT_TRUE(set_retrace_rate(10));
     install_renderer();
     mark_game_thread();
     start_event_threads(rdram, kWindow);
-    fake.hold_finishing = true;
+    constexpr std::chrono::milliseconds kGameStep{25};
+    fake.hold_reading = true;
+    dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
+    ASSERT_TRUE(wait_until([] { return fake.reading.load(); }));
     const uint64_t before = retraces_run();
-    const Settled busy = settle_for_state(rdram);
+    const Settled unread = settle_for_state(rdram, kGameStep);
     resume_after_state(false);
-    EXPECT_EQ(busy.outcome, SettleOutcome::kNeverRests);
-    EXPECT_EQ(busy.why, "the renderer's work on guest memory is under way");
-    EXPECT_GE(retraces_run() - before, kRendererRetraces);
+    EXPECT_EQ(unread.outcome, SettleOutcome::kNeverRests);
+    EXPECT_EQ(unread.why, "the host has work or messages for the guest under way");
+    EXPECT_LT(retraces_run() - before, kSettleRetraces) << "the retraces held back paced the try";
+    fake.hold_reading = false;
+    ASSERT_TRUE(wait_graphics_tasks_read(std::chrono::steady_clock::now() + std::chrono::seconds(120)));
+    fake.hold_finishing = true;
+    const Settled drawing = settle_for_state(rdram);
+    resume_after_state(false);
+    EXPECT_EQ(drawing.outcome, SettleOutcome::kNeverRests);
+    EXPECT_EQ(drawing.why, "the renderer's work on guest memory is under way");
     fake.hold_finishing = false;
-    const Settled done = settle_for_state(rdram);
+    const Settled done = settle_for_state(rdram, kGameStep);
     resume_after_state(false);
     EXPECT_EQ(done.outcome, SettleOutcome::kRested) << done.why;
     fake.hold_finishing = true;
@@ -408,22 +419,21 @@ TEST(EventThreads, ATryWaitsForTheRenderersWorkForItsRetracesAndNoLongerThanTheQ
 }
 
 // A try waits out a screen update being served, which may wait on the driver for long,
-// for its retraces at most, and no longer than a quit that comes meanwhile.
-TEST(EventThreads, ATryWaitsOutAScreenUpdateForItsRetracesAndNoLongerThanTheQuit) {
+// within its time at most, and no longer than a quit that comes meanwhile.
+TEST(EventThreads, ATryWaitsOutAScreenUpdateWithinItsTimeAndNoLongerThanTheQuit) {
   EXPECT_CHILD_OK([] {
     uint8_t* rdram = test_rdram();
-    ASSERT_TRUE(set_retrace_rate(10));
     install_renderer();
     mark_game_thread();
     fake.hold_presenting = true;
     start_event_threads(rdram, kWindow);
     ASSERT_TRUE(wait_until([] { return fake.presenting.load(); }));
     const uint64_t before = retraces_run();
-    const Settled busy = settle_for_state(rdram);
+    const Settled busy = settle_for_state(rdram, std::chrono::milliseconds(5));
     resume_after_state(false);
     EXPECT_EQ(busy.outcome, SettleOutcome::kNeverRests);
     EXPECT_EQ(busy.why, "a screen update is under way");
-    EXPECT_GE(retraces_run() - before, kSettleRetraces);
+    EXPECT_LT(retraces_run() - before, kSettleRetraces) << "the retraces, not the try's time, ended it";
     // The quit comes at the first retrace of the next try.
     const uint64_t quit_at = retraces_run() + 1;
     std::thread quitter([quit_at] {

@@ -500,11 +500,15 @@ TEST(RestoredState, HeldClockMessagesMergeOnlyWithinTheClockThatPostedThem) {
 // the next piece of work from it. The settle ends once B has taken the last piece's
 // message and a tick has let D go on to wait where it rests (queue 3), and from then on
 // the clock's ticks are held: none reaches C. Let go, the ticks held reach C as one;
-// held again and let go after a load, they are the old timeline's, and none does.
+// held again and let go after a load, they are the old timeline's, and none does. The
+// clock ticks at a pace of retraces a game keeps, the game stepping at every second
+// one, and the try has the time that pace gives it, as a player's has: a clock that
+// ticked every millisecond ended it after 8 ms, which a busy machine broke.
 TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
   EXPECT_CHILD_OK([] {
     Scenario s;
     auto& [rdram, log, done] = s;
+    constexpr std::chrono::milliseconds kRetrace{40}, kGameStep = 2 * kRetrace;
     constexpr uint32_t kWorkDone = 1, kTick = 2;
     enum : int { kIdle, kTicking, kStopping, kStopped, kThreeTicks, kStoppedAgain };
     std::atomic<int> clock_stage{kIdle};
@@ -565,7 +569,7 @@ TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
             case kTicking:
               run_retrace(r);
               ticks_sent += 1;
-              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              std::this_thread::sleep_for(kRetrace);
               break;
             case kStopping:
               clock_stage = kStopped;
@@ -587,7 +591,7 @@ TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
       // The clock ticks and the work ends only once the hold has begun.
       hold_clock_messages();
       clock_stage = kTicking;
-      settled = settle_for_state(r).why;
+      settled = settle_for_state(r, kGameStep).why;
       log.add("A at rest");
       resting_list = std::to_string(GuestThreadRecord(r, thread_record(3)).queue() == queue_record(3));
       taken_at_rest = ticks_taken.load();
@@ -628,18 +632,19 @@ TEST(RestoredState, SettlingForAStateEndsTheWorkUnderWayAndHoldsTheClocksBack) {
   });
 }
 
-// The VI's retraces as a thread of the test runs them, each with its message to a
-// queue and each, as at a raised rate, held until the guest has taken it (or for
-// kLongestGuestHold), until the program quits, as the VI Thread's passes end at a quit:
+// The VI's retraces as a thread of the test runs them, one every `period`, each with its
+// message to a queue, until the program quits, as the VI Thread's passes end at a quit:
 // from then on no retrace ends a wait. With `quit_at` the quit comes once that many
-// retraces have run.
+// retraces have run. (Held for the guest as at a raised rate, a retrace came up to
+// kLongestGuestHold late while host work was under way, and a quit at the third came
+// after the try's time.)
 class Retraces {
  public:
   static constexpr uint32_t kRetrace = 9;
-  Retraces(uint8_t* rdram, uint32_t queue) {
+  Retraces(uint8_t* rdram, uint32_t queue, std::chrono::milliseconds period = std::chrono::milliseconds(1)) {
     vi_set_event(queue, kRetrace, 1);
     started_flag = true;
-    thread_ = std::thread([this, rdram] {
+    thread_ = std::thread([this, rdram, period] {
       mark_clock_thread();
       while (!exit_flag.load()) {
         if (retraces_run() >= quit_at.load()) {
@@ -647,8 +652,7 @@ class Retraces {
           break;
         }
         run_retrace(rdram);
-        hold_for_guest(host_messages_posted());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(period);
       }
     });
   }
@@ -730,6 +734,70 @@ TEST(RestoredState, ATryWhoseThreadsMoveAtEveryRetraceEndsNotAtRestAfterItsRetra
       EXPECT_GE(retraces_taken[i], kSettleRetraces) << "the try ended before its retraces had run";
     }
   });
+}
+
+// A try's time is a few of the game's steps, here of a pace the test gives, whatever
+// the retraces: with none at all a try ends not at rest within it, the host's work
+// under way or the clocks never ticked, as it does with no pace known (its time then
+// kLongestTry), and with retraces slower than it (the threads moving at each) it ends
+// before its retraces have run. A try that counted only the retraces held the frame
+// for good with none and for seconds with slow ones.
+TEST(RestoredState, ATryEndsWithinItsTimeWithNoRetraceOrSlowOnes) {
+  constexpr std::chrono::milliseconds kGameStep{25};
+  EXPECT_CHILD_OK(
+      [&] {
+        Scenario s;
+        auto& [rdram, log, done] = s;
+        std::vector<Settled> tries;
+        const auto try_once = [&](uint8_t* r, std::chrono::nanoseconds game_step) {
+          tries.push_back(settle_for_state(r, game_step));
+          resume_after_state(false);
+        };
+        const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+          begin_host_work();
+          try_once(r, kGameStep);
+          end_host_work();
+          try_once(r, kGameStep);
+          try_once(r, {});
+          finish(r, done);
+        });
+        boot_first_thread(rdram, a_entry);
+        ASSERT_TRUE(wait_until([&] { return done.load(); }));
+        const std::vector<std::string> reasons = {"the host has work or messages for the guest under way",
+                                                  "no retrace ran to tick the clocks",
+                                                  "no retrace ran to tick the clocks"};
+        ASSERT_EQ(tries.size(), reasons.size());
+        for (size_t i = 0; i < tries.size(); ++i) {
+          EXPECT_EQ(tries[i].outcome, SettleOutcome::kNeverRests) << i;
+          EXPECT_EQ(tries[i].why, reasons[i]) << i;
+        }
+      },
+      std::chrono::seconds(30));
+  EXPECT_CHILD_OK(
+      [&] {
+        Scenario s;
+        auto& [rdram, log, done] = s;
+        TicksByTurns guest([](int) {});
+        std::optional<Retraces> retraces;
+        Settled settled;
+        uint64_t retraces_taken = 0;
+        const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+          guest.start(r);
+          retraces.emplace(r, queue_record(0), 2 * kGameStep);
+          const uint64_t before = retraces_run();
+          settled = settle_for_state(r, kGameStep);
+          retraces_taken = retraces_run() - before;
+          resume_after_state(false);
+          exit_flag = true;
+          finish(r, done);
+        });
+        boot_first_thread(rdram, a_entry);
+        ASSERT_TRUE(wait_until([&] { return done.load(); }));
+        retraces.reset();
+        EXPECT_EQ(settled.outcome, SettleOutcome::kNeverRests) << settled.why;
+        EXPECT_LT(retraces_taken, kSettleRetraces) << "the retraces, not the try's time, ended it";
+      },
+      std::chrono::seconds(30));
 }
 
 // A quit ends a try at any of its waits, and the retraces end with it, as the VI
