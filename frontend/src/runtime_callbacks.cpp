@@ -49,7 +49,10 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
   recomp::overlays::replace_function(kFrameStepAddress, save_state_hook);
   // A state is taken at a moment the OS services bring the guest and the host to, where
   // they agree with it; a restored one's run queue follows its records.
-  recomp::set_state_services({.settle = [](uint8_t* rdram) { return zuvududezi::settle_for_state(rdram).why; },
+  recomp::set_state_services({.settle =
+                                  [](uint8_t* rdram, std::chrono::nanoseconds game_step) {
+                                    return zuvududezi::settle_for_state(rdram, game_step).why;
+                                  },
                               .resume = zuvududezi::resume_after_state,
                               .host_records = zuvududezi::host_records_for_state,
                               .load_blocker = zuvududezi::restore_mismatch,

@@ -519,6 +519,7 @@ bool apply_load(uint8_t* rdram, const std::shared_ptr<Operation>& operation) {
 
 void perform_queued_state(uint8_t* rdram) {
   std::shared_ptr<Operation> operation;
+  std::chrono::nanoseconds game_step{0};
   {
     std::lock_guard lock(state_mutex);
     const bool queued = in_flight && in_flight->stage == Operation::Stage::Queued;
@@ -526,11 +527,12 @@ void perform_queued_state(uint8_t* rdram) {
     if (!queued)
       return;
     operation = in_flight;
+    game_step = StatePace::step(operation->asked);
   }
   // The moment is made, not waited for: the host holds back what it would start for the
   // guest, and what it has under way ends. A frame that does not come to rest goes on as
   // any other, and the next tries again; a quit takes nothing and refuses nothing.
-  const std::string unsettled = state_services.settle != nullptr ? state_services.settle(rdram) : "";
+  const std::string unsettled = state_services.settle != nullptr ? state_services.settle(rdram, game_step) : "";
   const auto resume = [](bool restored) {
     if (state_services.resume != nullptr)
       state_services.resume(restored);

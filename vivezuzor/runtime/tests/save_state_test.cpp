@@ -584,7 +584,7 @@ TEST(SaveState, AQueuedOperationIsTakenAtTheFirstFrameTheServicesBringToRest) {
     running_game();
     uint8_t* rdram = test_rdram();
     set_state_services({.settle =
-                            [](uint8_t*) {
+                            [](uint8_t*, std::chrono::nanoseconds) {
                               note_call('s');
                               return std::string(unsettled_frames.fetch_sub(1) > 0 ? "busy" : "");
                             },
@@ -743,7 +743,7 @@ TEST(SaveState, ARequestNoFrameBringsToRestIsRefusedAfterThirtyFrames) {
     running_game();
     uint8_t* rdram = test_rdram();
     set_state_services({.settle =
-                            [](uint8_t*) {
+                            [](uint8_t*, std::chrono::nanoseconds) {
                               ++tries;
                               return std::string("the host is busy");
                             },
@@ -962,14 +962,18 @@ TEST(SaveState, ASaveTheQuitOvertakesIsAnsweredQuitFirst) {
 // them) and the longest gap between two frames around it, whole once the frame after the
 // one that took it has begun. The frames here come at least 20 ms apart before the
 // request, the frame that takes the load 30 ms after it, whose settle takes 15 ms, and
-// the next 40 ms after that: the measures are at least as long.
+// the next 40 ms after that: the measures are at least as long. The settle is given
+// the game's step of that pace, which bounds its try.
+std::chrono::nanoseconds step_given{-1};
+
 TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround) {
   EXPECT_CHILD_OK([] {
     using std::chrono::milliseconds;
     TempFolder folder;
     running_game();
     uint8_t* rdram = test_rdram();
-    set_state_services({.settle = [](uint8_t*) {
+    set_state_services({.settle = [](uint8_t*, std::chrono::nanoseconds game_step) {
+      step_given = game_step;
       std::this_thread::sleep_for(milliseconds(15));
       return std::string();
     }});
@@ -990,6 +994,7 @@ TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround)
     EXPECT_GE(taken.pace, milliseconds(60));
     EXPECT_GE(taken.longest_step, milliseconds(20));
     EXPECT_LE(taken.longest_step, taken.pace);
+    EXPECT_EQ(step_given, taken.pace / 3);
     EXPECT_FALSE(taken.gaps_whole);
     std::this_thread::sleep_for(milliseconds(40));
     perform_queued_state(rdram);
