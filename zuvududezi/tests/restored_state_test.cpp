@@ -699,39 +699,49 @@ struct TicksByTurns {
   }
 };
 
+// `count` tries, each given `game_step`, of the guest of TicksByTurns at retraces one
+// every `period`, and the retraces each try took. Run in the scenario's child.
+struct TriesTaken {
+  std::vector<Settled> tries;
+  std::vector<uint64_t> retraces;
+};
+TriesTaken tries_by_turns(int count, std::chrono::milliseconds period, std::chrono::nanoseconds game_step) {
+  Scenario s;
+  auto& [rdram, log, done] = s;
+  TicksByTurns guest([](int) {});
+  std::optional<Retraces> retraces;
+  TriesTaken taken;
+  const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+    guest.start(r);
+    retraces.emplace(r, queue_record(0), period);
+    for (int i = 0; i < count; ++i) {
+      const uint64_t before = retraces_run();
+      taken.tries.push_back(settle_for_state(r, game_step));
+      taken.retraces.push_back(retraces_run() - before);
+      resume_after_state(false);
+    }
+    exit_flag = true;
+    finish(r, done);
+  });
+  boot_first_thread(rdram, a_entry);
+  EXPECT_TRUE(wait_until([&] { return done.load(); }));
+  retraces.reset();
+  return taken;
+}
+
 // A try whose threads move at every retrace does not come to rest: it ends once the
 // retraces it may take have run, takes no state, and the next try ends so too. Once a
 // try went on for seconds, and the next one, finding the threads' places unchanged
 // after its deadline, called them at rest.
 TEST(RestoredState, ATryWhoseThreadsMoveAtEveryRetraceEndsNotAtRestAfterItsRetraces) {
   EXPECT_CHILD_OK([] {
-    Scenario s;
-    auto& [rdram, log, done] = s;
-    TicksByTurns guest([](int) {});
-    std::optional<Retraces> retraces;
-    std::vector<Settled> tries;
-    std::vector<uint64_t> retraces_taken;
-    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
-      guest.start(r);
-      retraces.emplace(r, queue_record(0));
-      for (int i = 0; i < 2; ++i) {
-        const uint64_t before = retraces_run();
-        tries.push_back(settle_for_state(r));
-        retraces_taken.push_back(retraces_run() - before);
-        resume_after_state(false);
-      }
-      exit_flag = true;
-      finish(r, done);
-    });
-    boot_first_thread(rdram, a_entry);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    retraces.reset();
-    ASSERT_EQ(tries.size(), 2u);
-    for (size_t i = 0; i < tries.size(); ++i) {
+    const TriesTaken taken = tries_by_turns(2, std::chrono::milliseconds(1), {});
+    ASSERT_EQ(taken.tries.size(), 2u);
+    for (size_t i = 0; i < taken.tries.size(); ++i) {
       SCOPED_TRACE("try " + std::to_string(i + 1));
-      EXPECT_EQ(tries[i].outcome, SettleOutcome::kNeverRests);
-      EXPECT_EQ(tries[i].why, "the guest's threads still move from list to list at every retrace");
-      EXPECT_GE(retraces_taken[i], kSettleRetraces) << "the try ended before its retraces had run";
+      EXPECT_EQ(taken.tries[i].outcome, SettleOutcome::kNeverRests);
+      EXPECT_EQ(taken.tries[i].why, "the guest's threads still move from list to list at every retrace");
+      EXPECT_GE(taken.retraces[i], kSettleRetraces) << "the try ended before its retraces had run";
     }
   });
 }
@@ -775,27 +785,10 @@ TEST(RestoredState, ATryEndsWithinItsTimeWithNoRetraceOrSlowOnes) {
       std::chrono::seconds(30));
   EXPECT_CHILD_OK(
       [&] {
-        Scenario s;
-        auto& [rdram, log, done] = s;
-        TicksByTurns guest([](int) {});
-        std::optional<Retraces> retraces;
-        Settled settled;
-        uint64_t retraces_taken = 0;
-        const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
-          guest.start(r);
-          retraces.emplace(r, queue_record(0), 2 * kGameStep);
-          const uint64_t before = retraces_run();
-          settled = settle_for_state(r, kGameStep);
-          retraces_taken = retraces_run() - before;
-          resume_after_state(false);
-          exit_flag = true;
-          finish(r, done);
-        });
-        boot_first_thread(rdram, a_entry);
-        ASSERT_TRUE(wait_until([&] { return done.load(); }));
-        retraces.reset();
-        EXPECT_EQ(settled.outcome, SettleOutcome::kNeverRests) << settled.why;
-        EXPECT_LT(retraces_taken, kSettleRetraces) << "the retraces, not the try's time, ended it";
+        const TriesTaken taken = tries_by_turns(1, 2 * kGameStep, kGameStep);
+        ASSERT_EQ(taken.tries.size(), 1u);
+        EXPECT_EQ(taken.tries[0].outcome, SettleOutcome::kNeverRests) << taken.tries[0].why;
+        EXPECT_LT(taken.retraces[0], kSettleRetraces) << "the retraces, not the try's time, ended it";
       },
       std::chrono::seconds(30));
 }
