@@ -48,8 +48,7 @@ std::vector<ThreadPlace> thread_places(uint8_t* rdram) {
 class Try {
  public:
   static constexpr uint64_t kAnyRetraces = ~uint64_t{0};
-  Try(SteadyTime deadline, uint64_t retraces)
-      : deadline_(deadline), first_(retraces_run()), retraces_(retraces) {}
+  Try(SteadyTime deadline, uint64_t retraces) : deadline_(deadline), first_(retraces_run()), retraces_(retraces) {}
   bool goes_on() const {
     return !exit_requested() && retraces_run() - first_ < retraces_ && std::chrono::steady_clock::now() < deadline_;
   }
