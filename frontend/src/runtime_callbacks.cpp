@@ -1,6 +1,7 @@
 #include "frontend/runtime_callbacks.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -26,6 +27,10 @@ std::mutex state_work;
 void show_refused_load(const std::string& message) {
   platform::start_thread([message] { show_error_box(message); }).detach();
 }
+
+std::string settle_for_state(uint8_t* rdram, std::chrono::nanoseconds game_step) {
+  return zuvududezi::settle_for_state(rdram, game_step).why;
+}
 }  // namespace
 
 recomp::RspMicrocode* find_rsp_program(const zuvududezi::OSTask* task) {
@@ -49,10 +54,7 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
   recomp::overlays::replace_function(kFrameStepAddress, save_state_hook);
   // A state is taken at a moment the OS services bring the guest and the host to, where
   // they agree with it; a restored one's run queue follows its records.
-  recomp::set_state_services({.settle =
-                                  [](uint8_t* rdram, std::chrono::nanoseconds game_step) {
-                                    return zuvududezi::settle_for_state(rdram, game_step).why;
-                                  },
+  recomp::set_state_services({.settle = settle_for_state,
                               .resume = zuvududezi::resume_after_state,
                               .host_records = zuvududezi::host_records_for_state,
                               .load_blocker = zuvududezi::restore_mismatch,
