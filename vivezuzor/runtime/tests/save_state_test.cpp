@@ -870,7 +870,7 @@ TEST(SaveState, ARequestIsRefusedASecondAfterItWasAskedForWhenItsFramesAreSlow) 
     running_game();
     uint8_t* rdram = test_rdram();
     set_state_services({.settle =
-                            [](uint8_t*) {
+                            [](uint8_t*, std::chrono::nanoseconds) {
                               ++slow_tries;
                               std::this_thread::sleep_for(milliseconds(100));
                               return std::string("the renderer is behind");
@@ -942,7 +942,7 @@ TEST(SaveState, ASaveTheQuitOvertakesIsAnsweredQuitFirst) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
     running_game();
-    set_state_services({.settle = [](uint8_t*) { return std::string("the host is busy"); }});
+    set_state_services({.settle = [](uint8_t*, std::chrono::nanoseconds) { return std::string("the host is busy"); }});
     const fs::path slot = folder / "slot1.qvvtstate";
     SaveAsked save(slot, folder / "probe");
     ASSERT_TRUE(save.queued());

@@ -96,12 +96,13 @@ TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedDropsThem) {
     });
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
       start_receiver_and_clocks(r, b_entry);
-      recomp::set_state_services({.settle = [](uint8_t* m) { return settle_for_state(m).why; },
-                                  .resume = resume_after_state,
-                                  .host_records = host_records_for_state,
-                                  .load_blocker = restore_mismatch,
-                                  .adopt = adopt_restored_threads,
-                                  .load_refused = [](const std::string& why) { refusals.push_back(why); }});
+      recomp::set_state_services(
+          {.settle = [](uint8_t* m, std::chrono::nanoseconds step) { return settle_for_state(m, step).why; },
+           .resume = resume_after_state,
+           .host_records = host_records_for_state,
+           .load_blocker = restore_mismatch,
+           .adopt = adopt_restored_threads,
+           .load_refused = [](const std::string& why) { refusals.push_back(why); }});
       recomp::publish_guest_memory(r);
       recomp::request_game_start("state.forms");
 
