@@ -64,8 +64,9 @@ TEST(SaveSlots, ASaveAskedWhileALoadWaitsIsToldItsRefusal) {
   EXPECT_NE(result.err.find("Queued load state slot 2. It will apply on the next game frame.\n"), std::string::npos)
       << result.err;
   EXPECT_EQ(count_of(result.err, refusal(1, SaveStateResult::AlreadyQueued)), 1u) << result.err;
-  const std::string load_refused = "Could not load state slot 3: " +
-                                   std::string(recomp::save_state_result_text(SaveStateResult::AlreadyQueued)) + "\n";
+  const std::string load_refused =
+      "Could not load state slot 3: " + std::string(recomp::save_state_result_text(SaveStateResult::AlreadyQueued)) +
+      "\n";
   EXPECT_EQ(count_of(result.err, load_refused), 1u) << result.err;
 }
 

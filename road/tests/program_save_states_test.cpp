@@ -567,8 +567,9 @@ class ProgramSaveStates : public ::testing::Test {
       if (!shown.valid())
         return child_->ended();
       const std::vector<std::optional<Colour>> picture = samples(shown);
-      const auto black = std::count_if(picture.begin(), picture.end(),
-                                       [](const std::optional<Colour>& c) { return near(c, Colour{0, 0, 0}); });
+      const auto black = std::count_if(picture.begin(), picture.end(), [](const std::optional<Colour>& c) {
+        return near(c, Colour{0, 0, 0});
+      });
       return black >= kBlackShare * static_cast<double>(picture.size()) || mismatch(shown, picture_, battle).empty() ||
              child_->ended();
     });
@@ -618,8 +619,7 @@ class ProgramSaveStates : public ::testing::Test {
         keep_samples("save_states_neither_moment_restored", restored.samples);
         return "picture " + std::to_string(i + 1) + " of " + std::to_string(film.size()) + " filmed from the load of " +
                restored.name + " over " + left.name + (taken[i] ? ", after" : ", before") +
-               " the load was taken, shows neither (" +
-               std::to_string(misses(film[i], left, left_out)) + " and " +
+               " the load was taken, shows neither (" + std::to_string(misses(film[i], left, left_out)) + " and " +
                std::to_string(misses(film[i], restored, left_out)) + " of their still samples differ)";
       }
     }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <thread>
 #include <deque>
+#include <thread>
 #include <utility>
 #include <vector>
 

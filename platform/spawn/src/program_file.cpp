@@ -71,8 +71,8 @@ class OpenFile {
   ssize_t read_at(void* into, size_t count, uint64_t offset) const {
     size_t done = 0;
     while (done < count) {
-      const ssize_t got = ::pread(descriptor_, static_cast<char*>(into) + done, count - done,
-                                  static_cast<off_t>(offset + done));
+      const ssize_t got =
+          ::pread(descriptor_, static_cast<char*>(into) + done, count - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR)
         continue;
       if (got < 0)

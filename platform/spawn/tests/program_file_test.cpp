@@ -80,8 +80,8 @@ Bytes with_byte(Bytes image, const fs::path&) {
 Bytes text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 void write_file(const fs::path& path, const Bytes& bytes, fs::perms perms) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   fs::permissions(path, perms);
 }
 constexpr fs::perms kRunnable = fs::perms::owner_all;
@@ -130,11 +130,10 @@ const Row kRows[] = {
     {"OtherMachine", with_byte<offsetof(Elf64_Ehdr, e_machine), EM_AARCH64>,
      "{p}: Exec format error: a program image for another machine (ELF machine 183, not x86-64's 62)",
      Kernel::kRefuses},
-    {"OtherClass", with_byte<EI_CLASS, ELFCLASS32>,
-     "{p}: Exec format error: a 32-bit program image, not a 64-bit one", Kernel::kStarts},
-    {"OtherByteOrder", with_byte<EI_DATA, ELFDATA2MSB>,
-     "{p}: Exec format error: a program image in big-endian or unknown byte order, not little-endian",
+    {"OtherClass", with_byte<EI_CLASS, ELFCLASS32>, "{p}: Exec format error: a 32-bit program image, not a 64-bit one",
      Kernel::kStarts},
+    {"OtherByteOrder", with_byte<EI_DATA, ELFDATA2MSB>,
+     "{p}: Exec format error: a program image in big-endian or unknown byte order, not little-endian", Kernel::kStarts},
     {"ObjectFile", with_byte<offsetof(Elf64_Ehdr, e_type), ET_REL>,
      "{p}: Exec format error: an ELF file of type 1, not a program (types 2 and 3)", Kernel::kRefuses},
     {"FirstPageAlone",
@@ -234,8 +233,7 @@ TEST(ProgramFile, TheLookRefusesWhatTheSystemCannotRunAndSaysWhy) {
   platform::testing::TempFolder scratch;
   write_file(scratch / "good", image, kRunnable);
   write_file(scratch / "plain", text("no program"), kNotRunnable);
-  write_file(scratch / "other-machine", with_byte<offsetof(Elf64_Ehdr, e_machine), EM_AARCH64>(image, {}),
-             kRunnable);
+  write_file(scratch / "other-machine", with_byte<offsetof(Elf64_Ehdr, e_machine), EM_AARCH64>(image, {}), kRunnable);
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
     const fs::path program = scratch / row.name;
@@ -247,9 +245,8 @@ TEST(ProgramFile, TheLookRefusesWhatTheSystemCannotRunAndSaysWhy) {
     else
       EXPECT_TRUE(refusal.starts_with(expected)) << refusal << "\nwhere it should start with\n" << expected;
     std::string told;
-    EXPECT_EQ(run_by_the_system(program, told), row.kernel)
-        << "the system should have " << name_of(row.kernel) << ":\n"
-        << told;
+    EXPECT_EQ(run_by_the_system(program, told), row.kernel) << "the system should have " << name_of(row.kernel) << ":\n"
+                                                            << told;
   }
 }
 

@@ -188,9 +188,10 @@ bool RoadTest::taken_in_time(const recomp::StateWait& wait, const std::string& w
   bool in_time = wait.frames <= kFrames;
   if (wait.pace.count() > 0) {
     const std::chrono::nanoseconds steps = wait.pace / kPaceSteps * recomp::kMostFramesTried;
-    EXPECT_LE(wait.time, steps) << what << " was taken " << milliseconds(wait.time) << " after its request, longer than "
-                                << kFrames << " of the game's steps before it (the three " << milliseconds(wait.pace)
-                                << "); " << road().where();
+    EXPECT_LE(wait.time, steps) << what << " was taken " << milliseconds(wait.time)
+                                << " after its request, longer than " << kFrames
+                                << " of the game's steps before it (the three " << milliseconds(wait.pace) << "); "
+                                << road().where();
     in_time = in_time && wait.time <= steps;
   }
   return in_time;

@@ -574,8 +574,9 @@ void perform_queued_state(uint8_t* rdram) {
     std::lock_guard lock(state_mutex);
     operation->stage = Operation::Stage::Writing;
   }
-  platform::start_thread([operation, taken = std::move(taken)]() mutable { write_and_answer(operation, taken); })
-      .detach();
+  platform::start_thread([operation, taken = std::move(taken)]() mutable {
+    write_and_answer(operation, taken);
+  }).detach();
 }
 
 void withdraw_queued_state() {

@@ -33,13 +33,8 @@ void StatePace::frame_begins(Mark* waiting) {
 
 void StatePace::taken(const Mark& asked) {
   const Clock::time_point now = Clock::now();
-  last_wait_ = {frames_begun_ - asked.frame,
-                now - asked.at,
-                now - frame_begins_.back(),
-                asked.pace,
-                asked.longest_step,
-                asked.longest_gap,
-                false};
+  last_wait_ = {frames_begun_ - asked.frame, now - asked.at, now - frame_begins_.back(), asked.pace, asked.longest_step,
+                asked.longest_gap,           false};
 }
 
 }  // namespace recomp

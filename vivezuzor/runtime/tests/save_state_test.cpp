@@ -9,13 +9,13 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
-#include "recomp/game_status.h"
 #include "platform/testing/eventually.h"
+#include "recomp/game_status.h"
 #include "recomp/overlays.h"
 #include "runtime_fixture.h"
 #include "state_rooms.h"
@@ -405,8 +405,7 @@ TEST(SaveState, TrailersAreCheckedAgainstTheFileBeforeAnythingIsRead) {
         {"a range off its pages", with_range({1, 0x70000800, 0x100000, 0x2000}), SaveStateResult::Invalid},
         {"a range of no page mask's size", with_range({1, 0x70000000, 0x100000, 0x3000}), SaveStateResult::Invalid},
         {"a range smaller than a page", with_range({1, 0x70000000, 0x100000, 0x800}), SaveStateResult::Invalid},
-        {"a range off a multiple of its size", with_range({1, 0x70001000, 0x100000, 0x2000}),
-         SaveStateResult::Invalid},
+        {"a range off a multiple of its size", with_range({1, 0x70001000, 0x100000, 0x2000}), SaveStateResult::Invalid},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -588,10 +587,7 @@ TEST(SaveState, AQueuedOperationIsTakenAtTheFirstFrameTheServicesBringToRest) {
                               note_call('s');
                               return std::string(unsettled_frames.fetch_sub(1) > 0 ? "busy" : "");
                             },
-                        .resume =
-                            [](bool restored) {
-                              note_call(restored ? 'R' : 'r');
-                            },
+                        .resume = [](bool restored) { note_call(restored ? 'R' : 'r'); },
                         .load_blocker =
                             [](uint8_t*, const uint8_t* image, const std::vector<uint8_t>*) {
                               // The image the check sees is the state's.
@@ -723,7 +719,9 @@ class SaveAsked {
   SaveAsked(const SaveAsked&) = delete;
   SaveAsked& operator=(const SaveAsked&) = delete;
 
-  bool queued() const { return platform::testing::eventually([&] { return save_queued(probe_); }); }
+  bool queued() const {
+    return platform::testing::eventually([&] { return save_queued(probe_); });
+  }
   bool answered() const { return answered_.load(); }
   SaveStateResult result() {
     requester_.join();
@@ -815,10 +813,11 @@ TEST(SaveState, ASavesFileIsWrittenBesideTheFramesFromTheMomentItWasTaken) {
 }
 
 // While a save's file is being written the save is still in flight: a second requester's
-// load of that slot, or of any other, is refused as a second save is (AlreadyQueued), never queued from the slot's earlier file, which would roll the game
-// back to the older state. Once the save is answered the slot loads its new state. The
-// write is under way when the load is asked for as long as the save's requester has
-// no answer after it; a round whose write was already done still loads the new state.
+// load of that slot, or of any other, is refused as a second save is (AlreadyQueued),
+// never queued from the slot's earlier file, which would roll the game back to the older
+// state. Once the save is answered the slot loads its new state. The write is under way
+// when the load is asked for as long as the save's requester has no answer after it; a
+// round whose write was already done still loads the new state.
 TEST(SaveState, ASlotWhoseSaveIsBeingWrittenIsNotLoadedFromItsEarlierFile) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
