@@ -1,9 +1,12 @@
 #include "platform/spawn.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/thread.h"
@@ -20,6 +23,27 @@ std::vector<char*> argument_pointers(const std::vector<std::string>& argv) {
     pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
   return pointers;
+}
+
+// Marks every descriptor above standard error close-on-exec. Libraries open files
+// without it (the Vulkan driver's shader cache does, and locks them while a thread of
+// its own writes): such a descriptor, caught with its lock held as the exec comes,
+// would stay open in the new image, the lock held for good against the new image's own
+// use of the file.
+void close_descriptors_on_exec() {
+  if (close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+    return;
+  // A kernel without that flag: each open descriptor, as /proc lists them.
+  DIR* listing = opendir("/proc/self/fd");
+  if (listing == nullptr)
+    return;
+  const int own = dirfd(listing);
+  while (const dirent* entry = readdir(listing)) {
+    const int descriptor = std::atoi(entry->d_name);
+    if (descriptor > STDERR_FILENO && descriptor != own)
+      fcntl(descriptor, F_SETFD, fcntl(descriptor, F_GETFD) | FD_CLOEXEC);
+  }
+  closedir(listing);
 }
 
 }  // namespace
@@ -54,6 +78,7 @@ bool exec_replace(const std::vector<std::string>& argv, const std::filesystem::p
   if (!working_folder.empty() && chdir(working_folder.c_str()) != 0)
     return false;
   std::vector<char*> pointers = argument_pointers(argv);
+  close_descriptors_on_exec();
   execv(pointers[0], pointers.data());
   return false;
 }
