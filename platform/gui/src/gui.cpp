@@ -54,6 +54,13 @@ Window::Window(SDL_Window* window, SDL_Renderer* renderer, bool owns_window)
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   ImGui::StyleColorsLight();
+  // The font atlas is built with the context, before any frame begins: SDL's renderer
+  // builds it only at its own first frame, and a window that gives that renderer up
+  // before it (the game window, when the renderer presents first) would begin its frames
+  // without one.
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   ImGui_ImplSDL2_InitForSDLRenderer(window_);
   ImGui_ImplSDLRenderer_Init(renderer_);
   ImGui::SetCurrentContext(previous);

@@ -49,7 +49,8 @@ class Window {
   // (without its SDL renderer it only finishes the draw data) and lets the lock go.
   void begin_frame();
   void end_frame(uint8_t red, uint8_t green, uint8_t blue);
-  // Stops drawing through SDL's renderer for good; safe to call again.
+  // Stops drawing through SDL's renderer for good; safe to call again, and before the
+  // first frame (the window's font atlas is built with it, not by SDL's renderer).
   void detach_renderer();
   bool has_renderer() const { return renderer_ != nullptr; }
 
