@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -75,7 +76,7 @@ int run_window_until_quit(const fs::path& program_folder) {
 
 // Runs `body` with the program's folder in a child process of its own, as the
 // program's main thread would run the window.
-pid_t fork_window_process(int (*body)(const fs::path&), const fs::path& folder) {
+pid_t fork_window_process(const std::function<int(const fs::path&)>& body, const fs::path& folder) {
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -132,13 +133,22 @@ uint16_t quadrant_colour(uint32_t x, uint32_t y) {
   return kColours[(x >= 160 ? 1 : 0) + (y >= 120 ? 2 : 0)];
 }
 
+// Which of the game window's two presenters draws its first frame: SDL's renderer (the
+// main thread pumps once before the renderer is made, the menu bar's frame clearing the
+// window) or the renderer (its first picture is out before the main thread's first
+// pump, whose menu bar frame then begins without SDL's renderer ever having drawn one).
+enum class FirstFrame { MenuBar, Picture };
+
 // The front end's window with the renderer the program makes, driven as the runtime
 // drives them: the main thread pumps events, a Gfx thread of its own writes a guest
-// framebuffer and hands over the VI registers 60 times a second, until the quit.
-int run_window_with_renderer(const fs::path& program_folder) {
+// framebuffer and hands over the VI registers 60 times a second, until the quit; the
+// first frame is drawn by the presenter `first` names.
+int run_window_with_renderer(const fs::path& program_folder, FirstFrame first) {
   frontend::override_program_folder(program_folder);
   zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
   const zuvududezi::WindowHandle window = frontend::open_game_window(graphics);
+  if (first == FirstFrame::MenuBar)
+    frontend::pump_gfx_events(graphics);
   std::vector<uint8_t> rdram(Vyre::VyreContext::kGuestMemorySize);
   constexpr uint32_t kFramebuffer = 0x100000;
   for (uint32_t y = 0; y < 240; ++y) {
@@ -148,6 +158,7 @@ int run_window_with_renderer(const fs::path& program_folder) {
     }
   }
   std::atomic<int> status{0};
+  std::atomic<bool> presented{false};
   std::thread gfx([&] {
     std::unique_ptr<zuvududezi::renderer::RendererContext> context;
     frontend::create_render_context(context, rdram.data(), &window, false);
@@ -166,10 +177,16 @@ int run_window_with_renderer(const fs::path& program_folder) {
     vi->y_scale = 1024;
     while (!recomp::exit_requested()) {
       context->present_vi_frame();
+      if (context->present_count() > 0)
+        presented.store(true);
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     context->teardown();
   });
+  if (first == FirstFrame::Picture && !eventually([&] { return presented.load() || recomp::exit_requested(); })) {
+    status = 20;
+    recomp::mark_quit_requested();
+  }
   while (!recomp::exit_requested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
     frontend::pump_gfx_events(graphics);
@@ -195,12 +212,27 @@ bool shows_quadrants(const fs::path& shot, const Geometry& g) {
          near(at(0.75, 0.75), 255, 255, 255);
 }
 
-TEST(GameWindow, TheRendererShowsAGuestFramebufferWithTheMenuBarOverItAndAResizeKeepsBoth) {
+struct FirstFrameRow {
+  const char* name;
+  FirstFrame first;
+};
+void PrintTo(const FirstFrameRow& row, std::ostream* os) { *os << row.name; }
+
+class RendererWindowTest : public ::testing::TestWithParam<FirstFrameRow> {};
+
+// Whichever presenter draws the window's first frame, the picture shows, the menu bar
+// (every part of which samples its font image) is drawn over it, and the window ends
+// cleanly. With the renderer first, the menu bar's first frame began without a font
+// atlas, which only SDL's renderer had built, and the process aborted.
+TEST_P(RendererWindowTest, TheRendererShowsAGuestFramebufferWithTheMenuBarOverItAndAResizeKeepsBoth) {
   platform::testing::TempFolder folder;
   platform::testing::XvfbServer display(1600, 1200);
   ASSERT_TRUE(display.running()) << "Xvfb could not be started";
 
-  const pid_t window = fork_window_process(run_window_with_renderer, folder.path());
+  const FirstFrame first = GetParam().first;
+  const pid_t window = fork_window_process(
+      [first](const fs::path& program_folder) { return run_window_with_renderer(program_folder, first); },
+      folder.path());
   ASSERT_GE(window, 0);
   ChildProcess child(window);
   std::string id;
@@ -208,8 +240,9 @@ TEST(GameWindow, TheRendererShowsAGuestFramebufferWithTheMenuBarOverItAndAResize
   Geometry geometry = window_geometry(id);
 
   const fs::path shot = folder.path() / "renderer_picture.png";
-  ASSERT_TRUE(eventually([&] { return screenshot(shot) && shows_quadrants(shot, geometry); }))
-      << "the guest picture did not appear in the game window";
+  ASSERT_TRUE(eventually([&] { return child.ended() || (screenshot(shot) && shows_quadrants(shot, geometry)); }));
+  ASSERT_FALSE(child.ended()) << "the window's process ended before its picture was seen";
+  ASSERT_TRUE(shows_quadrants(shot, geometry)) << "the guest picture did not appear in the game window";
 
   xdotool({"windowfocus", id});
   xdotool({"key", "F1"});
@@ -236,6 +269,13 @@ TEST(GameWindow, TheRendererShowsAGuestFramebufferWithTheMenuBarOverItAndAResize
   xdotool({"mousemove", "--window", id, "30", std::to_string(kExitRow), "click", "1"});
   EXPECT_EQ(child.exit_status(), 0) << "the window with its renderer did not end cleanly";
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstFrame, RendererWindowTest,
+                         ::testing::Values(FirstFrameRow{"MenuBarFirst", FirstFrame::MenuBar},
+                                           FirstFrameRow{"PictureFirst", FirstFrame::Picture}),
+                         [](const ::testing::TestParamInfo<FirstFrameRow>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // Takes a screenshot of the message box titled "Tarvolo Velt" once it is drawn, then
 // dismisses it with its default key.
