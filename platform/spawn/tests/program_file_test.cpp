@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <sys/personality.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/testing/child_process.h"
@@ -69,11 +75,88 @@ void name_interpreter(Bytes& image, const std::string& path) {
   set_segment(image, static_cast<size_t>(index), interpreter);
 }
 
+// The image with its first (or its last) loaded segment edited by `edit`.
+Bytes with_segment(Bytes image, bool last, const std::function<void(Elf64_Phdr&)>& edit) {
+  const size_t index = static_cast<size_t>(segment_index(image, PT_LOAD, last));
+  Elf64_Phdr segment = segment_of(image, index);
+  edit(segment);
+  set_segment(image, index, segment);
+  return image;
+}
+// The image with every loaded segment edited by `edit`.
+Bytes with_segments(Bytes image, const std::function<void(Elf64_Phdr&)>& edit) {
+  for (size_t index = 0; index < header_of(image).e_phnum; ++index) {
+    Elf64_Phdr segment = segment_of(image, index);
+    if (segment.p_type != PT_LOAD)
+      continue;
+    edit(segment);
+    set_segment(image, index, segment);
+  }
+  return image;
+}
+Bytes with_entry(Bytes image, uint64_t entry) {
+  Elf64_Ehdr header = header_of(image);
+  header.e_entry = entry;
+  set_header(image, header);
+  return image;
+}
+
 // The image with its byte `At` set to `Value` (the low byte of a little-endian word of
 // the header whose high byte is 0 in this machine's images).
 template <size_t At, uint8_t Value>
 Bytes with_byte(Bytes image, const fs::path&) {
   image[At] = Value;
+  return image;
+}
+
+// The end of a process's address space here (four-level page tables): 2^47 less a page.
+constexpr uint64_t kAddressSpaceEnd = (uint64_t{1} << 47) - 4096;
+// The most program headers the system reads: a table of 64 KiB at most.
+constexpr size_t kMostProgramHeaders = (64 << 10) / sizeof(Elf64_Phdr);
+
+// A program of the test's own making, as small as one can be: its first loaded segment
+// holds its headers and its code, which ends the process with status 0 (the exit system
+// call); its second a few bytes of data and a page of zeros after them. At fixed
+// addresses (ET_EXEC) or where the system puts it (ET_DYN); it names `interpreter` when
+// that is given, and `more_headers` empty program headers lengthen its table.
+Bytes small_program(uint16_t type, const std::string& interpreter = {}, size_t more_headers = 0) {
+  constexpr uint8_t kExitZero[] = {0xb8, 0x3c, 0, 0, 0,  // mov eax, 60 (exit)
+                                   0x31, 0xff,           // xor edi, edi
+                                   0x0f, 0x05};          // syscall
+  constexpr uint64_t kPage = 4096, kDataBytes = 16;
+  const uint64_t base = type == ET_EXEC ? 0x400000 : 0;
+  const size_t count = (interpreter.empty() ? 2 : 3) + more_headers;
+  const uint64_t code = sizeof(Elf64_Ehdr) + count * sizeof(Elf64_Phdr);
+  const uint64_t name = code + sizeof kExitZero;
+  const uint64_t text_bytes = name + (interpreter.empty() ? 0 : interpreter.size() + 1);
+  const uint64_t data = (text_bytes + kPage - 1) / kPage * kPage;
+  Bytes image(data + kDataBytes);
+  Elf64_Ehdr header{};
+  std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+  header.e_ident[EI_CLASS] = ELFCLASS64;
+  header.e_ident[EI_DATA] = ELFDATA2LSB;
+  header.e_ident[EI_VERSION] = EV_CURRENT;
+  header.e_type = type;
+  header.e_machine = EM_X86_64;
+  header.e_version = EV_CURRENT;
+  header.e_entry = base + code;
+  header.e_phoff = sizeof header;
+  header.e_ehsize = sizeof header;
+  header.e_phentsize = sizeof(Elf64_Phdr);
+  header.e_phnum = static_cast<uint16_t>(count);
+  set_header(image, header);
+  std::vector<Elf64_Phdr> segments;
+  if (!interpreter.empty()) {
+    const uint64_t bytes = interpreter.size() + 1;
+    segments.push_back({PT_INTERP, PF_R, name, base + name, base + name, bytes, bytes, 1});
+    std::copy(interpreter.begin(), interpreter.end(), image.begin() + static_cast<ptrdiff_t>(name));
+  }
+  segments.push_back({PT_LOAD, PF_R | PF_X, 0, base, base, text_bytes, text_bytes, kPage});
+  segments.push_back({PT_LOAD, PF_R | PF_W, data, base + data, base + data, kDataBytes, kDataBytes + kPage, kPage});
+  segments.resize(count);  // the rest empty (PT_NULL)
+  for (size_t index = 0; index < count; ++index)
+    set_segment(image, index, segments[index]);
+  std::memcpy(image.data() + code, kExitZero, sizeof kExitZero);
   return image;
 }
 
@@ -87,40 +170,95 @@ void write_file(const fs::path& path, const Bytes& bytes, fs::perms perms) {
 constexpr fs::perms kRunnable = fs::perms::owner_all;
 constexpr fs::perms kNotRunnable = fs::perms::owner_read | fs::perms::owner_write;
 
+// A small program run by `interpreter`, which is written as `name` in the scratch folder.
+Bytes run_by(const fs::path& scratch, const char* name, const Bytes& interpreter) {
+  write_file(scratch / name, interpreter, kRunnable);
+  return small_program(ET_DYN, (scratch / name).string());
+}
+
 // What the system does when it is asked to run the file.
-enum class Kernel { kStarts, kRefuses, kStartsAndDies };
+enum class Kernel { kStarts, kRefuses, kRefusesLate, kStartsAndDies };
 const char* name_of(Kernel kernel) {
-  return kernel == Kernel::kStarts ? "starts it" : kernel == Kernel::kRefuses ? "refuses it" : "starts it, and it dies";
+  switch (kernel) {
+    case Kernel::kStarts:
+      return "starts it";
+    case Kernel::kRefuses:
+      return "refuses it";
+    case Kernel::kRefusesLate:
+      return "refuses it once the old image is given up";
+    case Kernel::kStartsAndDies:
+      break;
+  }
+  return "starts it, and it dies";
 }
 
 // Runs `program` as the restart does (with an argument that has a copy of the test's
-// program run no test), without a core file, and says how that went.
+// program run no test), without a core file, and says how the system took it. The
+// runner is traced from before its exec, so that the system's verdict shows apart from
+// what the new image then does: the exec refused (the runner goes on and says so),
+// refused once the old image is given up (the system ends the runner with SIGSEGV before
+// any new image is reported), or the new image reported and then left to run. The stack
+// is put at a random depth, as the system does by default, so that a program at the top
+// of the address space finds its place free.
 Kernel run_by_the_system(const fs::path& program, std::string& told) {
   const platform::testing::ChildResult result = platform::testing::run_in_child(
       [&] {
-        const rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
-        std::string path = program.string(), no_test = "--gtest_filter=-*";
-        char* argv[] = {path.data(), no_test.data(), nullptr};
-        execv(path.c_str(), argv);
-        std::fprintf(stderr, "exec refused: %s\n", std::strerror(errno));
-        std::fflush(stderr);
-        _exit(127);
+        const pid_t runner = fork();
+        if (runner == 0) {
+          const rlimit no_core{0, 0};
+          setrlimit(RLIMIT_CORE, &no_core);
+          personality(static_cast<unsigned long>(personality(0xffffffff)) & ~ADDR_NO_RANDOMIZE);
+          dup2(STDERR_FILENO, STDOUT_FILENO);  // the judge's standard output is its verdict alone
+          ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+          raise(SIGSTOP);
+          std::string path = program.string(), no_test = "--gtest_filter=-*";
+          char* argv[] = {path.data(), no_test.data(), nullptr};
+          execv(path.c_str(), argv);
+          std::fprintf(stderr, "exec refused: %s\n", std::strerror(errno));
+          std::fflush(stderr);
+          _exit(127);
+        }
+        int status = 0;
+        waitpid(runner, &status, 0);  // stopped before its exec
+        ptrace(PTRACE_SETOPTIONS, runner, nullptr, PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+        ptrace(PTRACE_CONT, runner, nullptr, nullptr);
+        bool started = false;
+        while (waitpid(runner, &status, 0) == runner && WIFSTOPPED(status)) {
+          if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXEC << 8))) {
+            started = true;
+            ptrace(PTRACE_DETACH, runner, nullptr, nullptr);
+          } else {
+            ptrace(PTRACE_CONT, runner, nullptr, WSTOPSIG(status));
+          }
+        }
+        std::printf("%s %d %d\n", started ? "started" : "not-started", WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                    WIFSIGNALED(status) ? WTERMSIG(status) : 0);
       },
       std::chrono::seconds(120));
-  told = result.err;
-  if (result.exit_code == 127 && result.err.starts_with("exec refused"))
+  told = result.out + result.err;
+  char verdict[16] = {};
+  int exit_code = -1, signal = 0;
+  if (std::sscanf(result.out.c_str(), "%15s %d %d", verdict, &exit_code, &signal) != 3) {
+    ADD_FAILURE() << "the runner's judge ended with " << result.exit_code << ":\n" << told;
+    return Kernel::kStartsAndDies;
+  }
+  if (std::string_view(verdict) == "started")
+    return exit_code == 0 ? Kernel::kStarts : Kernel::kStartsAndDies;
+  if (exit_code == 127 && result.err.starts_with("exec refused"))
     return Kernel::kRefuses;
-  return result.exit_code == 0 ? Kernel::kStarts : Kernel::kStartsAndDies;
+  EXPECT_EQ(signal, SIGSEGV) << told;
+  return Kernel::kRefusesLate;
 }
 
 struct Row {
   const char* name;
-  // The file, made from the test's own image in the scratch folder (which holds "good",
-  // an unedited copy, and "plain", a file no one may run).
+  // The file, made in the scratch folder from the test's own image, or a small program
+  // of its own. The folder holds "good", an unedited copy of the image, "small", a small
+  // program, "plain", a file no one may run, "text", a file of text one may, and
+  // "other-machine", an image for another machine.
   Bytes (*make)(Bytes image, const fs::path& scratch);
-  // What the look says starts so, with "{p}" for the file's path and "{s}" for the
-  // scratch folder; empty when it finds nothing.
+  // What the look says, with "{p}" for the file's path, "{s}" for the scratch folder and
+  // "..." for any text; it may say more after it. Empty when it finds nothing.
   const char* refusal;
   Kernel kernel;
 };
@@ -142,7 +280,7 @@ const Row kRows[] = {
        return image;
      },
      "{p}: Exec format error: a loaded segment runs past the end of the file at byte 4096 (the file is cut short)",
-     Kernel::kStartsAndDies},
+     Kernel::kRefusesLate},
     {"ProgramHeadersPastTheEnd",
      [](Bytes image, const fs::path&) {
        Elf64_Ehdr header = header_of(image);
@@ -157,12 +295,11 @@ const Row kRows[] = {
      "{p}: Exec format error: its program headers lie past the end of the file at byte ", Kernel::kRefuses},
     {"SegmentPastTheEnd",
      [](Bytes image, const fs::path&) {
-       const size_t index = static_cast<size_t>(segment_index(image, PT_LOAD, true));
-       Elf64_Phdr segment = segment_of(image, index);
-       segment.p_filesz = image.size() - segment.p_offset + 4096;
-       segment.p_memsz = std::max(segment.p_memsz, segment.p_filesz);
-       set_segment(image, index, segment);
-       return image;
+       const uint64_t size = image.size();
+       return with_segment(std::move(image), true, [&](Elf64_Phdr& segment) {
+         segment.p_filesz = size - segment.p_offset + 4096;
+         segment.p_memsz = std::max(segment.p_memsz, segment.p_filesz);
+       });
      },
      "{p}: Exec format error: a loaded segment runs past the end of the file at byte ", Kernel::kStartsAndDies},
     {"MissingInterpreter",
@@ -210,6 +347,167 @@ const Row kRows[] = {
      Kernel::kRefuses},
     {"Garbage", [](Bytes, const fs::path&) { return text(std::string("\x13\x37garbage\0\xff\xfe", 12)); },
      "{p}: Exec format error", Kernel::kRefuses},
+
+    // The loaded segments, as the system maps them: the bytes of the file a page at a
+    // time, no more of them than of memory, all within the address space, and the entry
+    // point too where it is the one run.
+    {"SmallProgram", [](Bytes, const fs::path&) { return small_program(ET_EXEC); }, "", Kernel::kStarts},
+    {"SmallPositionIndependentProgram", [](Bytes, const fs::path&) { return small_program(ET_DYN); }, "",
+     Kernel::kStarts},
+    {"FirstSegmentAtAnotherPlaceInItsPage",
+     [](Bytes image, const fs::path&) {
+       return with_segment(std::move(image), false, [](Elf64_Phdr& segment) { segment.p_offset += 0x10; });
+     },
+     "{p}: Exec format error: a loaded segment's file offset 0x10 and address 0x0 lie at different places in a page "
+     "of 4096 bytes",
+     Kernel::kRefusesLate},
+    {"LastSegmentAtAnotherPlaceInItsPage",
+     [](Bytes, const fs::path&) {
+       return with_segment(small_program(ET_EXEC), true, [](Elf64_Phdr& segment) { segment.p_vaddr += 0xff0; });
+     },
+     "{p}: Exec format error: a loaded segment's file offset 0x1000 and address 0x401ff0 lie at different places",
+     Kernel::kRefusesLate},
+    {"SegmentAtItsPlaceInAPageButNotByItsAlignment",
+     [](Bytes, const fs::path&) {
+       return with_segment(small_program(ET_DYN), true, [](Elf64_Phdr& segment) {
+         segment.p_vaddr += 0x2000;
+         segment.p_align = 0x200000;
+       });
+     },
+     "", Kernel::kStarts},
+    {"AlignmentsNoPowerOfTwo",
+     [](Bytes, const fs::path&) {
+       return with_segments(small_program(ET_DYN), [](Elf64_Phdr& segment) { segment.p_align = 0x1800; });
+     },
+     "", Kernel::kStarts},
+    {"SegmentOfZerosAtAnotherPlaceInItsPage",
+     [](Bytes, const fs::path&) {
+       return with_segment(small_program(ET_DYN), true, [](Elf64_Phdr& segment) {
+         segment.p_filesz = 0;
+         segment.p_offset += 0x10;
+       });
+     },
+     "", Kernel::kStarts},
+    {"SegmentTakesMoreOfTheFileThanOfMemory",
+     [](Bytes, const fs::path&) {
+       return with_segment(small_program(ET_DYN), true,
+                           [](Elf64_Phdr& segment) { segment.p_memsz = segment.p_filesz - 1; });
+     },
+     "{p}: Exec format error: a loaded segment takes more bytes of the file (0x10) than of memory (0xf)",
+     Kernel::kRefusesLate},
+    {"SegmentTakesAsMuchOfTheFileAsOfMemory",
+     [](Bytes, const fs::path&) {
+       return with_segment(small_program(ET_DYN), true,
+                           [](Elf64_Phdr& segment) { segment.p_memsz = segment.p_filesz; });
+     },
+     "", Kernel::kStarts},
+    {"SegmentEndsAtTheEndOfTheAddressSpace",
+     [](Bytes, const fs::path&) {
+       return with_segment(small_program(ET_EXEC), true, [](Elf64_Phdr& segment) {
+         segment.p_vaddr = segment.p_paddr = kAddressSpaceEnd - 0x2000;
+         segment.p_memsz = 0x2000;
+       });
+     },
+     "", Kernel::kStarts},
+    {"SegmentEndsPastTheEndOfTheAddressSpace",
+     [](Bytes, const fs::path&) {
+       return with_segment(small_program(ET_EXEC), true, [](Elf64_Phdr& segment) {
+         segment.p_vaddr = segment.p_paddr = kAddressSpaceEnd - 0x2000;
+         segment.p_memsz = 0x2001;
+       });
+     },
+     "{p}: Exec format error: a loaded segment of 0x2001 bytes at 0x7fffffffd000 ends past the end of the address "
+     "space at 0x7ffffffff000",
+     Kernel::kRefusesLate},
+    {"SegmentsPutAnywhereSpanMoreThanTheAddressSpace",
+     [](Bytes, const fs::path&) {
+       return with_segment(small_program(ET_DYN), true,
+                           [](Elf64_Phdr& segment) { segment.p_memsz = kAddressSpaceEnd; });
+     },
+     "{p}: Exec format error: its loaded segments span more bytes than the address space holds (0x7ffffffff000)",
+     Kernel::kRefusesLate},
+    {"EntryPastTheEndOfTheAddressSpace",
+     [](Bytes, const fs::path&) { return with_entry(small_program(ET_EXEC), kAddressSpaceEnd); },
+     "{p}: Exec format error: its entry point 0x7ffffffff000 lies past the end of the address space at "
+     "0x7ffffffff000",
+     Kernel::kRefusesLate},
+    {"EntryAtTheLastAddress",
+     [](Bytes, const fs::path&) { return with_entry(small_program(ET_EXEC), kAddressSpaceEnd - 1); }, "",
+     Kernel::kStartsAndDies},
+    {"EntryOfAProgramPutAnywherePastTheEnd",
+     [](Bytes, const fs::path&) { return with_entry(small_program(ET_DYN), kAddressSpaceEnd); },
+     "{p}: Exec format error: its entry point 0x7ffffffff000 lies past the end of the address space at "
+     "0x7ffffffff000 wherever the image is put",
+     Kernel::kRefusesLate},
+    {"EntryPastTheEndOfAProgramRunByItsInterpreter",
+     [](Bytes, const fs::path& scratch) {
+       return with_entry(small_program(ET_EXEC, (scratch / "small").string()), kAddressSpaceEnd);
+     },
+     "", Kernel::kStarts},
+    {"ProgramHeaderTableOfTheMostBytes",
+     [](Bytes, const fs::path&) { return small_program(ET_DYN, {}, kMostProgramHeaders - 2); }, "", Kernel::kStarts},
+    {"ProgramHeaderTableLongerThanTheSystemReads",
+     [](Bytes, const fs::path&) { return small_program(ET_DYN, {}, kMostProgramHeaders - 1); },
+     "{p}: Exec format error: its program header table (1171 headers of 56 bytes) is larger than the 65536 bytes the "
+     "system reads",
+     Kernel::kRefuses},
+
+    // The interpreter, which the system loads and runs from its own entry point.
+    {"SmallInterpreter",
+     [](Bytes, const fs::path& scratch) { return run_by(scratch, "i-exec", small_program(ET_EXEC)); }, "",
+     Kernel::kStarts},
+    {"SmallInterpreterPutAnywhere",
+     [](Bytes, const fs::path& scratch) { return run_by(scratch, "i-dyn", small_program(ET_DYN)); }, "",
+     Kernel::kStarts},
+    {"InterpreterSegmentAtAnotherPlaceInItsPage",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-page",
+                     with_segment(small_program(ET_DYN), false, [](Elf64_Phdr& segment) { segment.p_vaddr += 0x10; }));
+     },
+     "{p}: its interpreter {s}/i-page: Exec format error: a loaded segment's file offset 0x0 and address 0x10 lie at "
+     "different places in a page of 4096 bytes",
+     Kernel::kRefusesLate},
+    {"InterpreterSegmentTakesMoreOfTheFileThanOfMemory",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-memory",
+                     with_segment(small_program(ET_DYN), true, [](Elf64_Phdr& segment) { segment.p_memsz = 0; }));
+     },
+     "{p}: its interpreter {s}/i-memory: Exec format error: a loaded segment takes more bytes of the file (0x10) than "
+     "of memory (0x0)",
+     Kernel::kRefusesLate},
+    {"InterpreterWithoutALoadedSegment",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-none",
+                     with_segments(small_program(ET_EXEC), [](Elf64_Phdr& segment) { segment.p_type = PT_NULL; }));
+     },
+     "{p}: its interpreter {s}/i-none: Exec format error: it has no loaded segment", Kernel::kRefusesLate},
+    {"InterpreterEntryPastTheEnd",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-entry", with_entry(small_program(ET_EXEC), kAddressSpaceEnd));
+     },
+     "{p}: its interpreter {s}/i-entry: Exec format error: its entry point 0x7ffffffff000 lies past the end",
+     Kernel::kRefusesLate},
+    {"InterpreterOfAnotherType",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-object", with_byte<offsetof(Elf64_Ehdr, e_type), ET_REL>(small_program(ET_DYN), {}));
+     },
+     "{p}: its interpreter {s}/i-object: Exec format error: an ELF file of type 1", Kernel::kRefusesLate},
+    {"InterpreterAText",
+     [](Bytes, const fs::path& scratch) { return small_program(ET_DYN, (scratch / "text").string()); },
+     "{p}: its interpreter {s}/text: Exec format error: not a program image", Kernel::kRefuses},
+    {"InterpreterAScript",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-script", text("#!" + (scratch / "small").string() + "\n"));
+     },
+     "{p}: its interpreter {s}/i-script: Exec format error: not a program image", Kernel::kRefuses},
+    {"InterpreterCutShortInItsHeader",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-short",
+                     text("\x7f"
+                          "ELF\x02\x01\x01"));
+     },
+     "{p}: its interpreter {s}/i-short: Exec format error: its ELF header is cut short", Kernel::kRefuses},
+
 };
 
 std::string filled(std::string text, const fs::path& program, const fs::path& scratch) {
@@ -221,18 +519,38 @@ std::string filled(std::string text, const fs::path& program, const fs::path& sc
   return text;
 }
 
-// Each file is looked at, and then run by the system: what the look lets through, the
-// system starts; what it refuses, the system refuses, or starts only for it to die (a
-// program cut short maps pages the file does not hold), and the look says what is wrong.
-// An image marked with another class or byte order is refused though the system, which
-// reads its machine word alone, starts it: it is no build of this program.
+// Whether `text` starts with `pattern`, each "..." of which stands for any text.
+bool matches(std::string_view text, std::string_view pattern) {
+  constexpr std::string_view kAny{"..."};
+  const size_t any = pattern.find(kAny);
+  if (!text.starts_with(pattern.substr(0, any)))
+    return false;
+  if (any == std::string_view::npos)
+    return true;
+  const std::string_view rest = pattern.substr(any + kAny.size());
+  const std::string_view piece = rest.substr(0, rest.find(kAny));
+  for (size_t at = text.find(piece, any); at != std::string_view::npos; at = text.find(piece, at + 1)) {
+    if (matches(text.substr(at), rest))
+      return true;
+  }
+  return false;
+}
+
+// Each file is looked at, and then run by the system: what the system refuses, before
+// the old image is given up or after, the look refuses too and says what is wrong with
+// which file; what the look lets through, the system starts. The look also refuses a few
+// the system starts only for them to die (a program cut short maps pages the file does
+// not hold), and an image marked with another class or byte order, which the system runs
+// on its machine word alone: it is no build of this program.
 TEST(ProgramFile, TheLookRefusesWhatTheSystemCannotRunAndSaysWhy) {
   const Bytes image = own_image();
   ASSERT_GE(image.size(), 2 * 4096u);
   ASSERT_GE(segment_index(image, PT_INTERP), 0) << "the test's program names no interpreter";
   platform::testing::TempFolder scratch;
   write_file(scratch / "good", image, kRunnable);
+  write_file(scratch / "small", small_program(ET_EXEC), kRunnable);
   write_file(scratch / "plain", text("no program"), kNotRunnable);
+  write_file(scratch / "text", text("no program, but text one may run\n"), kRunnable);
   write_file(scratch / "other-machine", with_byte<offsetof(Elf64_Ehdr, e_machine), EM_AARCH64>(image, {}), kRunnable);
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
@@ -243,10 +561,15 @@ TEST(ProgramFile, TheLookRefusesWhatTheSystemCannotRunAndSaysWhy) {
     if (expected.empty())
       EXPECT_EQ(refusal, "");
     else
-      EXPECT_TRUE(refusal.starts_with(expected)) << refusal << "\nwhere it should start with\n" << expected;
+      EXPECT_TRUE(matches(refusal, expected)) << refusal << "\nwhere it should match\n" << expected;
     std::string told;
-    EXPECT_EQ(run_by_the_system(program, told), row.kernel) << "the system should have " << name_of(row.kernel) << ":\n"
-                                                            << told;
+    const Kernel kernel = run_by_the_system(program, told);
+    EXPECT_EQ(kernel, row.kernel) << "the system should have " << name_of(row.kernel) << ", but " << name_of(kernel)
+                                  << ":\n"
+                                  << told;
+    if (kernel == Kernel::kRefuses || kernel == Kernel::kRefusesLate) {
+      EXPECT_NE(refusal, "") << "the look let through what the system " << name_of(kernel);
+    }
   }
 }
 
