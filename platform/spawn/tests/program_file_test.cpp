@@ -176,6 +176,29 @@ Bytes run_by(const fs::path& scratch, const char* name, const Bytes& interpreter
   return small_program(ET_DYN, (scratch / name).string());
 }
 
+// The first of a chain of `count` scripts, each run by the next ("<name>-2" and on,
+// written in the scratch folder), the last by `end`.
+Bytes script_chain(const fs::path& scratch, const std::string& name, int count, const fs::path& end) {
+  fs::path next = end;
+  for (int at = count; at > 1; --at) {
+    const fs::path script = scratch / (name + "-" + std::to_string(at));
+    write_file(script, text("#!" + next.string() + "\n"), kRunnable);
+    next = script;
+  }
+  return text("#!" + next.string() + "\n");
+}
+
+// A script whose first line, with no end within the 256 bytes the system reads of it,
+// names a small program at a path of `name_bytes` bytes in the scratch folder, and
+// then a space and more.
+Bytes script_with_a_long_name(const fs::path& scratch, size_t name_bytes) {
+  const std::string folder = scratch.string() + "/";
+  EXPECT_LT(folder.size() + 1, name_bytes) << "the scratch folder's path is too long for the case";
+  const std::string name = folder + std::string(name_bytes - folder.size(), 'n');
+  write_file(name, small_program(ET_EXEC), kRunnable);
+  return text("#!" + name + " " + std::string(300, 'a'));
+}
+
 // What the system does when it is asked to run the file.
 enum class Kernel { kStarts, kRefuses, kRefusesLate, kStartsAndDies };
 const char* name_of(Kernel kernel) {
@@ -508,6 +531,45 @@ const Row kRows[] = {
      },
      "{p}: its interpreter {s}/i-short: Exec format error: its ELF header is cut short", Kernel::kRefuses},
 
+    // A chain of scripts, each the interpreter of the one before it: the system runs five
+    // and the program they lead to, opens the interpreter of a sixth and goes no further.
+    {"FiveScriptsInTurn",
+     [](Bytes, const fs::path& scratch) { return script_chain(scratch, "five", 5, scratch / "small"); }, "",
+     Kernel::kStarts},
+    {"SixScriptsInTurn",
+     [](Bytes, const fs::path& scratch) { return script_chain(scratch, "six", 6, scratch / "small"); },
+     "{p}: its interpreter {s}/six-2: ...: its interpreter {s}/six-6: a script again, one more than the 5 the system "
+     "runs in turn",
+     Kernel::kRefuses},
+    {"FiveScriptsInTurnWhoseLastInterpreterIsMissing",
+     [](Bytes, const fs::path& scratch) { return script_chain(scratch, "five-missing", 5, scratch / "missing"); },
+     "{p}: its interpreter {s}/five-missing-2: ...: its interpreter {s}/five-missing-5: its interpreter {s}/missing: "
+     "No such file or directory",
+     Kernel::kRefuses},
+    {"SixScriptsInTurnWhoseLastInterpreterIsMissing",
+     [](Bytes, const fs::path& scratch) { return script_chain(scratch, "six-missing", 6, scratch / "missing"); },
+     "{p}: its interpreter {s}/six-missing-2: ...: its interpreter {s}/six-missing-6: its interpreter {s}/missing: "
+     "No such file or directory",
+     Kernel::kRefuses},
+    {"FiveScriptsInTurnToABrokenImage",
+     [](Bytes, const fs::path& scratch) {
+       write_file(scratch / "broken",
+                  with_segment(small_program(ET_DYN), true, [](Elf64_Phdr& segment) { segment.p_memsz = 0; }),
+                  kRunnable);
+       return script_chain(scratch, "five-broken", 5, scratch / "broken");
+     },
+     "{p}: its interpreter {s}/five-broken-2: ...: its interpreter {s}/five-broken-5: its interpreter {s}/broken: "
+     "Exec format error: a loaded segment takes more bytes of the file",
+     Kernel::kRefusesLate},
+    {"ScriptToText", [](Bytes, const fs::path& scratch) { return text("#!" + (scratch / "text").string() + "\n"); },
+     "{p}: its interpreter {s}/text: Exec format error", Kernel::kRefuses},
+    // A first line that does not end in the 256 bytes the system reads: the interpreter's
+    // name must end by the last of them (index 255), which the system keeps for the NUL.
+    {"ScriptInterpreterNameEndingAtTheLastByteRead",
+     [](Bytes, const fs::path& scratch) { return script_with_a_long_name(scratch, 253); }, "", Kernel::kStarts},
+    {"ScriptInterpreterNameRunningPastTheBytesRead",
+     [](Bytes, const fs::path& scratch) { return script_with_a_long_name(scratch, 254); },
+     "{p}: Exec format error: its interpreter's name does not end within the first 256 bytes", Kernel::kRefuses},
 };
 
 std::string filled(std::string text, const fs::path& program, const fs::path& scratch) {

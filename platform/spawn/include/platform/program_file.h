@@ -19,7 +19,8 @@ namespace platform {
 //   the entry point run there too), and whose interpreter, when it names one, is named
 //   in the file as a terminated name and is such an image with a loaded segment, a file
 //   this process may run; or
-// - a script whose first line names an interpreter that passes the same look.
+// - a script whose first line names an interpreter that passes the same look, through a
+//   chain of at most five scripts, each the interpreter of the one before it.
 // What passes can still fail to start: the look sees neither what the system weighs
 // when it starts the new process (its arguments and environment against the stack
 // limit, the memory it maps and where it finds room for it) nor what the interpreter
