@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "frontend/message_boxes.h"
 #include "frontend/runtime_link.h"
@@ -33,16 +32,12 @@ constexpr const char* kRestartFailed = "Tarvolo Velt could not restart itself.";
 constexpr const char* kPassedTheLook =
     "The program file looked runnable before the session ended, but the system would not start it.";
 
-std::string system_reason(const std::filesystem::path& path, int error) {
-  return path.string() + ": " + std::generic_category().message(error);
-}
-
 // Why the program file cannot be run again in `folder` now; empty when nothing shows it.
 std::string restart_obstacle(const std::filesystem::path& program, const std::filesystem::path& folder) {
   if (std::string obstacle = platform::run_obstacle(program, folder); !obstacle.empty())
     return obstacle;
   if (access(folder.c_str(), X_OK) != 0)
-    return system_reason(folder, errno);
+    return platform::system_reason(folder, errno);
   return {};
 }
 }  // namespace
@@ -72,7 +67,7 @@ bool finish_restart() {
     const int error = errno;
     why = restart_obstacle(program, folder);
     if (why.empty())
-      why = system_reason(program, error) + "\n" + kPassedTheLook;
+      why = platform::system_reason(program, error) + "\n" + kPassedTheLook;
   }
   // The session ends because its restart failed, however the box is ended.
   show_error_box_after_quit(std::string(kRestartFailed) + "\n" + why);
