@@ -17,6 +17,7 @@
 // state's file) to show that the one before was taken; the screenshots are kept in
 // $VELT_SCREENSHOT_DIR when it is set.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -652,6 +654,23 @@ TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSess
   EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the close request";
 }
 
+// The first program header of `type` in a program's bytes, edited in place by `edit`.
+void edit_program_header(std::string& bytes, uint32_t type, const std::function<void(Elf64_Phdr&)>& edit) {
+  Elf64_Ehdr header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  for (size_t index = 0; index < header.e_phnum; ++index) {
+    char* const at = bytes.data() + header.e_phoff + index * sizeof(Elf64_Phdr);
+    Elf64_Phdr segment;
+    std::memcpy(&segment, at, sizeof segment);
+    if (segment.p_type == type) {
+      edit(segment);
+      std::memcpy(at, &segment, sizeof segment);
+      return;
+    }
+  }
+  ADD_FAILURE() << "the program has no program header of type " << type;
+}
+
 const RestartRow kRestartRows[] = {
     {"ProgramFileGone", false, [](const fs::path& p) { fs::remove(p); }, ": No such file or directory"},
     {"ProgramFileNotRunnable", true,
@@ -692,6 +711,32 @@ const RestartRow kRestartRows[] = {
        });
      },
      ": Exec format error: a loaded segment runs past the end of the file at byte 4096 (the file is cut short)"},
+    {"SegmentAtAnotherPlaceInItsPageRenamedOver", false,
+     [](const fs::path& p) {
+       rename_over(p, [](const fs::path& f) {
+         // Its first loaded segment's bytes of the file start 16 bytes into their page.
+         write_runnable(f, edited_program([](std::string& bytes) {
+                          edit_program_header(bytes, PT_LOAD, [](Elf64_Phdr& segment) { segment.p_offset += 0x10; });
+                        }));
+       });
+     },
+     ": Exec format error: a loaded segment's file offset 0x10 and address 0x0 lie at different places in a page of "
+     "4096 bytes"},
+    {"InterpreterATextRenamedOver", false,
+     [](const fs::path& p) {
+       const fs::path text = p.parent_path() / "text_interpreter";
+       write_runnable(text, "no program\n");
+       rename_over(p, [&](const fs::path& f) {
+         write_runnable(f, edited_program([&](std::string& bytes) {
+                          edit_program_header(bytes, PT_INTERP, [&](Elf64_Phdr& interpreter) {
+                            interpreter.p_offset = bytes.size();
+                            interpreter.p_filesz = text.string().size() + 1;
+                          });
+                          bytes.append(text.c_str(), text.string().size() + 1);
+                        }));
+       });
+     },
+     ": its interpreter @/text_interpreter: Exec format error: not a program image"},
     {"GarbageRenamedOver", false,
      [](const fs::path& p) {
        rename_over(p, [](const fs::path& f) { write_runnable(f, std::string("\x13\x37garbage\0\xff\xfe", 12)); });
