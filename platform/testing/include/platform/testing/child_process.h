@@ -145,6 +145,14 @@ inline void kill_at_random_moments(int rounds, uint32_t seed, std::chrono::milli
   }
 }
 
+// A child that must have ended by its own exit with `status`: not killed at its limit as
+// hung, nor ended by a signal.
+inline void expect_ended_with(const ChildResult& child, int status) {
+  EXPECT_FALSE(child.timed_out) << "the exit hung\n" << child.err;
+  EXPECT_EQ(child.signal, 0) << "the exit ended by a signal\n" << child.err;
+  EXPECT_EQ(child.exit_code, status) << child.err;
+}
+
 // A scenario that must end normally; its output is shown when it does not.
 #define EXPECT_CHILD_OK(...)                                                                                \
   do {                                                                                                      \
