@@ -35,6 +35,7 @@ std::optional<TimerScheduler> timer_scheduler;
 std::mutex timer_thread_mutex;
 std::thread timer_thread;
 std::atomic<bool> timer_thread_ends{false};
+std::atomic<void (*)(uint32_t)> firing_hook{nullptr};
 
 // With the lock held by the Timer Thread's loop.
 class LockedTimerSource : public TimerScheduler::Source {
@@ -156,6 +157,8 @@ void stop_timer_thread() {
   timer_thread.join();
 }
 
+void set_timer_firing_hook(void (*hook)(uint32_t timer)) { firing_hook.store(hook); }
+
 void hold_timers() {
   std::lock_guard lock(timer_mutex);
   timers_held = true;
@@ -243,6 +246,8 @@ void TimerScheduler::fire(uint32_t timer, uint64_t now) {
     t.set_expiry(now + interval);
     insert(timer, now + interval);
   }
+  if (auto* hook = firing_hook.load())
+    hook(timer);
   if (queue != 0)
     guest_queue_send(rdram_, queue, message, 0);
 }

@@ -38,6 +38,9 @@ void start_timer_thread(uint8_t* rdram);
 // as they are (armed_timers lists them), and actions queued meanwhile wait for the next
 // look at them. Does nothing without a Timer Thread.
 void stop_timer_thread();
+// Test aid: a routine each firing calls, on the thread that fires (the Timer Thread, with
+// its lock held), before the timer's message goes (null: none).
+void set_timer_firing_hook(void (*hook)(uint32_t timer));
 
 // While the timers are held (the clocks are, for a save state), the Timer Thread fires
 // none: a timer that falls due stays armed and due, and fires once they are let go.
