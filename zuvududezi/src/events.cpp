@@ -44,9 +44,12 @@ bool is_kept_event(uint32_t event) {
 
 std::atomic<uint8_t*> events_rdram{nullptr};
 
-WaitQueue<OSTask*> sp_tasks;
-std::thread gfx_thread;
-std::thread sp_thread;
+// The SP Task Thread's queue and both threads' std::threads are made once and never
+// destroyed: the threads run on while the process exits, and a running std::thread
+// destroyed ends the process with std::terminate.
+WaitQueue<OSTask*>& sp_tasks = *new WaitQueue<OSTask*>;
+std::thread& gfx_thread = *new std::thread;
+std::thread& sp_thread = *new std::thread;
 
 ViRegisterValues vi_block;
 
@@ -63,9 +66,10 @@ std::atomic<float> resolution_scale{1.0f};
 
 // Graphics tasks handed to the Gfx Thread whose lists the renderer has not yet read to
 // their end. The guest is told a task is done before its list is read, and frees what
-// the list names a few frames later; the VI Thread holds its passes while one is unread.
+// the list names a few frames later; the VI Thread holds its passes while one is unread
+// (and may wait so while the process exits: the condition is never destroyed).
 std::mutex unread_mutex;
-std::condition_variable unread_changed;
+std::condition_variable& unread_changed = *new std::condition_variable;
 int unread_tasks = 0;
 
 void note_graphics_task_read() {

@@ -25,7 +25,11 @@ namespace zuvududezi {
 
 namespace {
 
-WaitQueue<QueuedMessage> host_messages;
+// What the services' threads share here is made once and never destroyed (each object
+// below that has a destructor): they run on while the process exits, whichever thread
+// calls exit, and a queue or condition variable destroyed under a thread that waits on it
+// crashes that thread or hangs the exit.
+WaitQueue<QueuedMessage>& host_messages = *new WaitQueue<QueuedMessage>;
 // How far the guest has taken what the host handed it. Posts are counted after the
 // message is queued; deliveries, the work under way and the waiting turn holder under
 // the mutex, so that the guest is found caught up only once every message posted so far
@@ -33,7 +37,7 @@ WaitQueue<QueuedMessage> host_messages;
 // holding the turn waits for more.
 std::atomic<uint64_t> posted_count{0};
 std::mutex pace_mutex;
-std::condition_variable caught_up_changed;
+std::condition_variable& caught_up_changed = *new std::condition_variable;
 uint64_t delivered_count = 0;
 uint32_t host_work = 0;
 bool turn_holder_waits = false;
@@ -51,13 +55,13 @@ std::atomic<uint32_t> clocks_marked{0};
 thread_local uint32_t clock_thread = 0;
 std::mutex clock_mutex;
 bool clocks_held = false;
-std::vector<HeldMessage> held_messages;
+std::vector<HeldMessage>& held_messages = *new std::vector<HeldMessage>;
 std::atomic<bool> work_end_wakes{false};
 constexpr QueuedMessage kWakeOnly{0, 0, false};
 
 // Every queue record a guest thread has stored a message in or taken one from in this
 // run, with the guest memory it lives in. Only the thread holding the turn touches it.
-std::set<std::pair<uint8_t*, uint32_t>> used_queues;
+std::set<std::pair<uint8_t*, uint32_t>>& used_queues = *new std::set<std::pair<uint8_t*, uint32_t>>;
 
 void enqueue_posted(const QueuedMessage& record) {
   host_messages.enqueue(record);

@@ -17,20 +17,24 @@ namespace {
 // queued before the retrace lets the game draw into the framebuffer it shows; a queue
 // ordered only per producer let the lists the game then sent overtake it, and the
 // renderer showed that framebuffer half redrawn (black, after the frame's first list).
+// Whatever has a destructor here is made once and never destroyed: the Gfx Thread waits
+// for its actions, and the VI Thread and the guest's threads queue them, while the process
+// exits.
 std::mutex actions_mutex;
-std::condition_variable actions_ready;
-std::deque<RendererAction> actions;  // at most one screen update among them
-bool screen_updates_held = false;    // under actions_mutex
-bool serving_update = false;         // under actions_mutex: a screen update is being served
-std::condition_variable serving_ended;
+std::condition_variable& actions_ready = *new std::condition_variable;
+// At most one screen update among them.
+std::deque<RendererAction>& actions = *new std::deque<RendererAction>;
+bool screen_updates_held = false;  // under actions_mutex
+bool serving_update = false;       // under actions_mutex: a screen update is being served
+std::condition_variable& serving_ended = *new std::condition_variable;
 
 bool is_screen_update(const RendererAction& action) { return std::holds_alternative<ScreenUpdateAction>(action); }
 
 std::mutex config_mutex;
-renderer::GraphicsConfig graphics_config;
+renderer::GraphicsConfig& graphics_config = *new renderer::GraphicsConfig;
 
 std::mutex pack_mutex;
-std::filesystem::path startup_pack;
+std::filesystem::path& startup_pack = *new std::filesystem::path;
 
 }  // namespace
 

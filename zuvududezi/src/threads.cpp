@@ -40,11 +40,12 @@ std::atomic<uint32_t> parked_threads{0};
 
 // Contexts that exist, by handle - 1, so that a context word the guest overwrote is
 // caught rather than followed. A freed slot is reused by the next thread created, so
-// the same sequence of creations hands out the same handles.
+// the same sequence of creations hands out the same handles. Both lists are made once
+// and never destroyed: the guest's threads run on while the process exits.
 std::mutex live_mutex;
-std::vector<KelvThreadContext*> live_contexts;
+std::vector<KelvThreadContext*>& live_contexts = *new std::vector<KelvThreadContext*>;
 // The records threads were created at, with the guest memory they live in.
-std::vector<std::pair<uint8_t*, uint32_t>> created_records;
+std::vector<std::pair<uint8_t*, uint32_t>>& created_records = *new std::vector<std::pair<uint8_t*, uint32_t>>;
 
 // Set once the first guest thread has started the Guest Processor.
 std::atomic<bool> processor_started{false};

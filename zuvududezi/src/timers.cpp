@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#include "fatal.h"
 #include "platform/thread.h"
 #include "zuvududezi/clock.h"
 #include "zuvududezi/message_queue.h"
@@ -23,17 +21,19 @@ namespace {
 // The Timer Thread's timers and the actions queued for them. The thread holds the mutex
 // except while it waits, so that a look at its timers from another thread finds every
 // action queued before it applied and never a firing half done: a timer is either still
-// armed or its message posted.
+// armed or its message posted. Whatever has a destructor here is made once and never
+// destroyed: the thread runs on while the process exits, and an exit called on it (from
+// a signal's handler, say) or under it must find all it uses whole.
 std::mutex timer_mutex;
-std::condition_variable action_queued;
-std::deque<TimerAction> timer_actions;
+std::condition_variable& action_queued = *new std::condition_variable;
+std::deque<TimerAction>& timer_actions = *new std::deque<TimerAction>;
 bool timers_held = false;
-std::optional<TimerScheduler> timer_scheduler;
+std::optional<TimerScheduler>& timer_scheduler = *new std::optional<TimerScheduler>;
 // The Timer Thread while it runs (under its own mutex), and the request that it end,
 // which the loop looks at after each pass without the timers' mutex: a loop whose
 // timers are always due may hold that one for long.
 std::mutex timer_thread_mutex;
-std::thread timer_thread;
+std::thread& timer_thread = *new std::thread;
 std::atomic<bool> timer_thread_ends{false};
 std::atomic<void (*)(uint32_t)> firing_hook{nullptr};
 
@@ -123,12 +123,6 @@ void queue_timer_action(const TimerAction& action) {
 }
 
 void start_timer_thread(uint8_t* rdram) {
-  // A process that ends with the Timer Thread running (main returns, or exit is called)
-  // ends it before the statics it works on go; those are all made before the thread
-  // starts, so they go after the handlers registered here.
-  static const bool ended_at_exit = std::atexit(stop_timer_thread) == 0;
-  if (!ended_at_exit)
-    ZUVU_FAIL("The Timer Thread's end at the process's end could not be registered");
   stop_timer_thread();
   std::lock_guard handle(timer_thread_mutex);
   {
@@ -148,12 +142,6 @@ void stop_timer_thread() {
   // wait that began before the request is woken below.
   { std::lock_guard lock(timer_mutex); }
   action_queued.notify_one();
-  // On the Timer Thread (an exit called from it) the thread cannot wait for itself: the
-  // exit ends it.
-  if (timer_thread.get_id() == std::this_thread::get_id()) {
-    timer_thread.detach();
-    return;
-  }
   timer_thread.join();
 }
 

@@ -45,11 +45,13 @@ std::atomic<uint64_t> retraces_done{0};
 std::atomic<uint32_t> retraces_per_second{kDefaultRetraceRate};
 std::atomic<bool> vi_thread_started{false};
 
-// VI Thread state.
+// VI Thread state. The thread's std::thread is made once and never destroyed: the
+// thread runs on while the process exits, and a running std::thread destroyed ends the
+// process with std::terminate.
 ViRegisterValues previous_registers{};
 uint32_t countdown = 1;
 bool alternate_next = false;
-std::thread vi_thread;
+std::thread& vi_thread = *new std::thread;
 
 // The host time the console's time stood still for the guest: the holds that ended, and
 // the one under way.

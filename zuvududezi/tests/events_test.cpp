@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +13,8 @@
 
 #include "os_fixture.h"
 #include "platform/error_report.h"
+#include "platform/testing/eventually.h"
+#include "platform/testing/thread_state.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
@@ -464,6 +467,25 @@ TEST(EventThreads, AFailedRspTaskEndsTheProcess) {
       },
       "Failed to execute task type: 2\nExiting with exit status '1'. Function task_thread_func, at file "
       "zuvududezi/src/events.cpp:");
+}
+
+// An exit called while the event threads wait for work (the Gfx Thread for an action,
+// the SP Task Thread for a task, the VI Thread for its next retrace) ends the process
+// with its status: it waits for none of them and destroys nothing they wait on.
+TEST(EventThreads, AnExitWhileTheyWaitForWorkEndsWithItsStatus) {
+  constexpr int kStatus = 47;
+  const platform::testing::ChildResult child = platform::testing::run_in_child(
+      [] {
+        install_renderer();
+        start_event_threads(test_rdram(), kWindow);
+        if (!platform::testing::wait_until_threads_parked("Gfx Thread") ||
+            !platform::testing::wait_until_threads_parked("SP Task Thread"))
+          std::_Exit(2);
+        std::exit(kStatus);
+      },
+      platform::testing::kHangDeadline);
+  ASSERT_NE(child.exit_code, 2) << "the event threads never waited for work\n" << child.err;
+  platform::testing::expect_ended_with(child, kStatus);
 }
 
 }  // namespace

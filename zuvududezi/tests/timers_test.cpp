@@ -244,8 +244,8 @@ TEST(GuestTimers, TimerThreadPostsExpiriesAsHostMessages) {
 
 // A process that ends normally (its main returns, or it calls exit) while the Timer
 // Thread fires periodic timers as fast as it can ends with its own status, every time:
-// the thread is stopped before the statics it works on are destroyed. A stopped Timer
-// Thread fires nothing more, and keeps its timers armed.
+// the thread runs on through the exit, and nothing it works on is destroyed. A stopped
+// Timer Thread fires nothing more, and keeps its timers armed.
 TEST(GuestTimers, AProcessThatEndsWithPeriodicTimersArmedEndsWithItsStatus) {
   for (int run = 0; run < 20; ++run) {
     const platform::testing::ChildResult child = platform::testing::run_in_child([] {

@@ -31,8 +31,9 @@ int32_t guest_stop_timer(uint8_t* rdram, uint32_t timer);
 
 void queue_timer_action(const TimerAction& action);
 // Starts the Timer Thread, with no timers armed (one already running is stopped
-// first). It runs until stop_timer_thread, or until the process ends normally (main
-// returns, or exit is called), which stops it before the statics it works on go.
+// first). It runs until stop_timer_thread, or until the process ends: an exit waits for
+// it nowhere, on whichever thread it is called (this one's too), and all it works on
+// lives to the process's end.
 void start_timer_thread(uint8_t* rdram);
 // Ends the Timer Thread and waits for it: nothing fires from then on. The timers stay
 // as they are (armed_timers lists them), and actions queued meanwhile wait for the next
