@@ -93,13 +93,15 @@ struct Operation {
   std::optional<SaveStateResult> answer;
 };
 
+// Whatever has a destructor below is made once and never destroyed: the game's frames,
+// a requester's wait and a save's writer go on with it while the process exits.
 std::mutex state_mutex;
 // Under the mutex: the operation in flight (null when none is), and the game's pace
 // around the operations.
-std::shared_ptr<Operation> in_flight;
+std::shared_ptr<Operation>& in_flight = *new std::shared_ptr<Operation>;
 StatePace pace;
 // Notified whenever the operation in flight ends.
-std::condition_variable state_changed;
+std::condition_variable& state_changed = *new std::condition_variable;
 // A save whose game runs no frame for this long is withdrawn: the game has stopped.
 constexpr std::chrono::seconds kSaveFrameWait{10};
 // An operation the game's frames could not take in kMostFramesTried of them, or within
@@ -135,7 +137,7 @@ struct Capture {
 // The image the next save copies guest memory into, under the mutex: made by the first
 // request and kept from save to save. A new one takes the faults of its 64 MiB of pages
 // in the copy, which the game's frame then stood for.
-std::unique_ptr<Capture::Block[]> kept_image;
+std::unique_ptr<Capture::Block[]>& kept_image = *new std::unique_ptr<Capture::Block[]>;
 constexpr size_t kImageBlocks = kSaveStateImageSize / sizeof(Capture::Block);
 
 // On the requester's thread: makes the image unless one is kept (or an operation is in

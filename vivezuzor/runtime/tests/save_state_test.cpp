@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -12,9 +14,12 @@
 #include <thread>
 #include <utility>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/testing/eventually.h"
+#include "platform/testing/exit_tail.h"
 #include "recomp/game_status.h"
 #include "recomp/overlays.h"
 #include "runtime_fixture.h"
@@ -1053,6 +1058,60 @@ TEST(SaveState, TheServicesBlockTravelsWithTheState) {
     EXPECT_EQ(block_checked, std::nullopt) << "a state of the earlier form has no block";
     EXPECT_EQ(block_adopted, std::nullopt);
   });
+}
+
+// An exit while a load waits for the frame that takes it ends the process with its
+// status, however the game's frames go on: the operation in flight is never destroyed
+// under them. Here the frames come once the exit has destroyed every other static (the
+// exit's tail holds it for two of them), and the first still finds the load in flight
+// and tries to settle for it.
+std::atomic<uint64_t> frames_asked{0};
+std::atomic<uint64_t> frames_played{0};
+std::atomic<int> settles_at_exit{0};
+constexpr int kLoadLost = 4;
+platform::testing::ExitTail exit_tail __attribute__((init_priority(101)));
+
+void play_two_frames_after_the_statics() {
+  const int settled_before = settles_at_exit.load();
+  frames_asked += 2;
+  platform::testing::hold_the_exit_until([] { return frames_played.load() >= frames_asked.load(); });
+  if (settles_at_exit.load() == settled_before) {
+    std::fputs("the frames after the exit found no load in flight\n", stderr);
+    _exit(kLoadLost);
+  }
+}
+
+TEST(SaveState, AnExitWhileALoadIsQueuedEndsWithItsStatusAsTheFramesGoOn) {
+  constexpr int kStatus = 48;
+  const TempFolder folder;
+  const fs::path slot = folder / "slot1.qvvtstate";
+  const platform::testing::ChildResult child = platform::testing::run_in_child(
+      [&] {
+        running_game();
+        uint8_t* rdram = test_rdram();
+        set_state_services({.settle = [](uint8_t*, std::chrono::nanoseconds) {
+          ++settles_at_exit;
+          return std::string("busy");
+        }});
+        if (!write_state_file(slot, rdram) || request_load_state(slot) != SaveStateResult::Ok)
+          std::_Exit(2);
+        // The game's frames, each when asked for.
+        std::thread([rdram] {
+          for (;;) {
+            if (frames_played.load() == frames_asked.load()) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              continue;
+            }
+            perform_queued_state(rdram);
+            frames_played.fetch_add(1);
+          }
+        }).detach();
+        exit_tail.arm(play_two_frames_after_the_statics);
+        std::exit(kStatus);
+      },
+      platform::testing::kHangDeadline + std::chrono::seconds(30));
+  ASSERT_NE(child.exit_code, 2) << "the load was never queued\n" << child.err;
+  platform::testing::expect_ended_with(child, kStatus);
 }
 
 TEST(SaveState, ResultTexts) {
