@@ -570,7 +570,7 @@ function(velt_add_guest_object_check programs)
             --host-forms ${VELT_GUEST_CALLS_DIR}/guest_host_forms.tsv --root ${PROJECT_SOURCE_DIR}
             --commands ${CMAKE_BINARY_DIR}/compile_commands.json --stamp ${dir}/guest_objects.stamp
     DEPENDS ${scans} ${dir}/scans.txt ${VELT_GUEST_CALLS_DIR}/guest_host_forms.tsv ${reading}
-            ${tool}/check_guest_objects.py ${PROJECT_SOURCE_DIR}/tools/guest_calls/rules.py
+            ${tool}/check_guest_objects.py ${tool}/source_lines.py ${PROJECT_SOURCE_DIR}/tools/guest_calls/rules.py
             ${PROJECT_SOURCE_DIR}/tools/guest_calls/reading.py
     COMMENT "Checking that guest code reaches guest functions only through the lookup"
     VERBATIM)

@@ -16,7 +16,9 @@ object of guest code relocates
 - against the functions that hand out the rows of every registration (REGISTRATION_ROWS),
   where a row's entry is found by name and run past the lookup.
 The one place of guest code that calls a native's body by its host form
-(HOST_FORM_PLACES of tools/guest_calls/rules.py) is let be.
+(HOST_FORM_PLACES of tools/guest_calls/rules.py, a file and the function it calls) is let
+be: a relocation against that host form passes only where the object's line table puts it
+in that file (source_lines.py), whichever function the compiler inlined the place into.
 
 A guest library compiles a batch of its files as one unit, one object: the compiler binds
 a reference to a function the same unit defines without a trace in the object. There the
@@ -53,14 +55,17 @@ sys.dont_write_bytecode = True  # the build runs this from the source tree, whic
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'guest_calls'))
 import elf  # noqa: E402
+import source_lines  # noqa: E402
 import summary  # noqa: E402
 import units  # noqa: E402
 from rules import HOST_FORM_PLACES  # noqa: E402
 
 # The names an entry's mangled name reads back with start so (summary.ENTRY_SYMBOLS).
 ENTRY_NAMES = ('guest::entry<', 'guest::abi::invoke_with<', 'guest::abi::invoke<')
-# The guest functions whose host form guest code may call where it stands, by host name.
-LET_BE = {name for name, _ in HOST_FORM_PLACES.values()}
+# The guest functions whose host form guest code may call in one place, by the host form's
+# qualified name: the files (from the root) where it may.
+PLACES = {function: {place for place, (named, _) in HOST_FORM_PLACES.items() if named == function}
+          for function, _ in HOST_FORM_PLACES.values()}
 # The functions that hand out the rows of every registration (recomp/guest_declaration.h,
 # guest/section.h), by the start of their mangled names: the runtime's start and the
 # tools read them; guest code that does can call any row's entry past the lookup.
@@ -177,16 +182,28 @@ class HostForms:
         return bool(files & self.files[s.path])
 
     def reached(self, name):
-        """Whether relocating against `name` reaches a host form guest code must not reach."""
-        return name in self.function and self.function[name] not in LET_BE
+        """Whether relocating against `name` reaches a host form guest code must not reach
+        (but in its place, where it has one)."""
+        return name in self.function
 
     def stray_entry(self, name, s):
         """The function whose entry `name` is, where relocating against it in the object `s`
-        reaches the function outside its registration (and guest code must not reach it)."""
+        reaches the function outside its registration."""
         if not name.startswith(summary.ENTRY_SYMBOLS) or self.registers_here(name, s):
             return None
-        function = self.entry_function(name)
-        return function if function not in LET_BE else None
+        return self.entry_function(name)
+
+    def outside_their_places(self, s, names, own):
+        """The faults of the object `s` where it relocates against the host forms `names`,
+        each of a function one place may call, outside that place (and outside the
+        function's own entries, `own`)."""
+        found = []
+        for name, section, offset, file in source_lines.relocations_against(s.path, names):
+            function = self.function[name]
+            if name in own.get(section, ()) or any(source_lines.is_in(file, p) for p in PLACES[function]):
+                continue
+            found.append(Fault(s.path, name, section, offset, function, HOST_FORM))
+        return found
 
 
 # How a fault reaches: by a host form, by an entry outside the function's registration, or
@@ -215,14 +232,20 @@ def faults_in(s, host_forms):
     relocated = sorted(s.outside.items()) + [(name, (section, 0)) for section, names in sorted(s.in_sections.items())
                                              for name in sorted(names)]
     found = []
+    placed = set()  # the host forms of functions one place may call, each relocation read again
     for name, (section, offset) in relocated:
         stray = host_forms.stray_entry(name, s)
         if host_forms.reached(name) and name not in own.get(section, ()):
-            found.append(Fault(s.path, name, section, offset, host_forms.function[name], HOST_FORM))
+            if host_forms.function[name] in PLACES:
+                placed.add(name)
+            else:
+                found.append(Fault(s.path, name, section, offset, host_forms.function[name], HOST_FORM))
         elif stray is not None:
             found.append(Fault(s.path, name, section, offset, stray, ENTRY))
         elif name.startswith(REGISTRATION_ROWS):
             found.append(Fault(s.path, name, section, offset, None, ROWS))
+    if placed:
+        found += host_forms.outside_their_places(s, placed, own)
     return found
 
 
@@ -371,7 +394,7 @@ def main():
                 file = namer.name(fault, unit) if unit else fault.path
                 lines.append(report(fault, file, rows, root, unit))
         lines = list(dict.fromkeys(lines))
-    except (CheckError, elf.ElfError, units.UnitError, OSError) as error:
+    except (CheckError, elf.ElfError, source_lines.LineError, units.UnitError, OSError) as error:
         lines = [f'error: {error}']
     if lines:
         for line in lines:

@@ -1,5 +1,5 @@
 """The parts of an ELF relocatable object the object check reads: its sections, its
-symbol table and its relocations.
+symbol table, its relocations and a section's bytes.
 
 Only 64-bit little-endian relocatable objects (the build's, x86-64) holding the code the
 compiler wrote are read. A file that is not one (another format, an object of a link-time
@@ -174,13 +174,24 @@ class ElfObject:
 
     def relocated_symbols(self, section):
         """The symbol number and the offset of each relocation of a section of relocations."""
+        for number, offset, _ in self.relocations(section):
+            yield number, offset
+
+    def relocations(self, section):
+        """The symbol number, the offset and the addend of each relocation of a section of
+        relocations (0 for one without an addend of its own, whose addend is in place)."""
         form = RELA if section.kind == SHT_RELA else REL
         if section.entry_size != form.size:
             self._fail(f'relocations of another form in {section.name}')
         self._within(section.offset, section.size, f'the relocations of {section.name}')
         for i in range(section.size // form.size):
-            offset, info = form.unpack_from(self.data, section.offset + i * form.size)[:2]
-            number = info >> 32
+            fields = form.unpack_from(self.data, section.offset + i * form.size)
+            number = fields[1] >> 32
             if number >= len(self.symbols):
                 self._fail(f'a relocation in {section.name} names symbol {number}, past the symbol table')
-            yield number, offset
+            yield number, fields[0], fields[2] if form is RELA else 0
+
+    def contents(self, section):
+        """The bytes of a section."""
+        self._within(section.offset, section.size, f'the section {section.name}')
+        return bytes(self.data[section.offset:section.offset + section.size])

@@ -5,7 +5,8 @@ to the object check, which must refuse it for its own reason, naming the file an
 function, or pass it as it stands.
 
 The fixture is a tree with one guest library, OWNER, whose functions (callee_add, a script
-native) are another file's to the source (guest/common/tests/compile/host_forms). The row
+native, a native whose body one place of guest code calls) are another file's to the source
+(guest/common/tests/compile/host_forms), beside the stand-in of that place. The row
 writes the generator's table of the tree, puts SOURCE beside the library's own source
 (guest/OWNER/src/<name>) and compiles it with -D<MACRO>=<CASE> two ways, each with its
 compile commands, then runs the scan and the check on the objects:

@@ -4,9 +4,10 @@
 // passes, and once for each VELT_SPELLING case, a spelling that reaches a function of the
 // library from here past the lookup: its host form by a declaration of this file's own,
 // which no mark of a header follows, its registered entry, or the rows of every
-// registration. The build refuses each one, naming this file (and the function where the
-// object names one). GuestObjects.NoObjectTheCheckCannotReadBuilds compiles it as it stands
-// into an object the check cannot read, which the build refuses, naming the object.
+// registration; or the native's body outside the one place that may call it. The build
+// refuses each one, naming this file (and the function where the object names one at its
+// address). GuestObjects.NoObjectTheCheckCannotReadBuilds compiles it as it stands into an
+// object the check cannot read, which the build refuses, naming the object.
 
 #include <cstdint>
 
@@ -18,8 +19,10 @@
 
 #if VELT_SPELLING == 0
 // As it stands: a call through the lookup, a table of addresses called with call_pointer,
-// and a helper of the file called as any C++ function.
+// a helper of the file called as any C++ function, and the one place of guest code that
+// calls a native's body by its host form, inlined here.
 #include "calls/callee.h"
+#include "system_library/sdk.h"
 
 namespace game {
 namespace {
@@ -30,7 +33,8 @@ int32_t twice(int32_t value) { return 2 * value; }
 
 int32_t through_the_lookup(guest::Rdram rdram) {
   constexpr guest::addr_t kTable[] = {call::callee_add.address};
-  return twice(call::callee_add(rdram, 1, 2)) + guest::call_pointer<int32_t(int32_t, int32_t)>(rdram, kTable[0], 3, 4);
+  return twice(call::callee_add(rdram, 1, 2)) + guest::call_pointer<int32_t(int32_t, int32_t)>(rdram, kTable[0], 3, 4) +
+         sdk::os_return_one_recomp(rdram);
 }
 
 }  // namespace game
@@ -95,5 +99,12 @@ int32_t by_its_entry(guest::Rdram rdram, recomp_context* ctx) {
   kAddEntries[0](rdram, ctx);
   return static_cast<int32_t>(ctx->r2);
 }
+}  // namespace game
+#elif VELT_SPELLING == 10
+// A prototype of the native whose body only its one place of guest code calls by its host
+// form (system_library/sdk.h), then a call of it here.
+int32_t os_return_one_recomp(guest::Rdram rdram, guest::VarArgs arguments);
+namespace game {
+int32_t by_the_natives_body(guest::Rdram rdram) { return ::os_return_one_recomp(rdram, guest::VarArgs{0}) + 1; }
 }  // namespace game
 #endif

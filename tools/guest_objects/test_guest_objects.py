@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'guest_calls'))
 import check_guest_objects  # noqa: E402
 import elf  # noqa: E402
 import preprocessed  # noqa: E402
+import source_lines  # noqa: E402
 import summary  # noqa: E402
 
 COMPILER = 'c++'
@@ -171,6 +172,74 @@ class ElfReading(Folder):
             self.assertIn('_ZN4game9elsewhereEi', called)
         finally:
             read.close()
+
+
+# A header's inline function and a source that calls the same function itself and through
+# the header's, which the compiler inlines where it optimizes.
+LINES_HEADER = '''#pragma once
+namespace game {
+int elsewhere(int);
+inline int in_header(int x) { return elsewhere(x) + 1; }
+}  // namespace game
+'''
+LINES_SOURCE = '''#include "lines.h"
+namespace game {
+template <int N> int instance(int x) { return in_header(x) + N; }
+int in_source(int x) { return elsewhere(x * 2) + instance<3>(x); }
+}  // namespace game
+'''
+
+
+def readelf_lines(path):
+    """The rows of an object's line table as readelf decodes them: (file name, line,
+    address) with their counts, the ends of the sequences aside."""
+    rows = {}
+    for line in readelf('--debug-dump=decodedline', path).splitlines():
+        m = re.match(r'(\S+)\s+(\d+)\s+(0x[0-9a-f]+|0)(?:\s|$)', line)
+        if m:
+            row = (m.group(1), int(m.group(2)), int(m.group(3), 16))
+            rows[row] = rows.get(row, 0) + 1
+    return rows
+
+
+class LineReading(Folder):
+    def test_the_rows_are_readelfs_and_each_call_is_at_the_file_it_was_written_in(self):
+        header = self.write('include/lines.h', LINES_HEADER)
+        for flags in (('-g',), ('-gdwarf-4',), ('-O0', '-g1'), ('-g', '-ffunction-sections')):
+            with self.subTest(flags=flags):
+                obj = self.compile('lines.cpp', LINES_SOURCE, f'-I{os.path.dirname(header)}', *flags)
+                read = elf.ElfObject(obj)
+                try:
+                    table = source_lines.LineTable(read)
+                finally:
+                    read.close()
+                ours = {}
+                for _, rows, _ in table.sequences:
+                    for address, file, line in rows:
+                        row = (os.path.basename(file), line, address)
+                        ours[row] = ours.get(row, 0) + 1
+                self.assertEqual(ours, readelf_lines(obj))
+                calls = source_lines.relocations_against(obj, {'_ZN4game9elsewhereEi'})
+                self.assertEqual({file for _, _, _, file in calls}, {header, obj[:-len('.o')]},
+                                 'the call in the header\'s function, inlined or in a section of its own, and the '
+                                 'source\'s own')
+
+    def test_a_file_is_matched_from_its_end_a_whole_folder_at_a_time(self):
+        place = 'guest/system_library/include/system_library/sdk.h'
+        cases = [('/elsewhere/checkout/guest/system_library/include/system_library/sdk.h', True),
+                 (place, True), ('../../guest/system_library/include/system_library/sdk.h', True),
+                 ('/tree/guest/my_guest/system_library/include/system_library/sdk.h', False),
+                 ('/tree/guest/other/include/sdk.h', False), (None, False)]
+        for file, expected in cases:
+            with self.subTest(file=file):
+                self.assertEqual(source_lines.is_in(file, place), expected)
+
+    def test_an_object_without_a_line_table_is_refused(self):
+        obj = self.compile('lines.cpp', LINES_SOURCE.replace('#include "lines.h"', LINES_HEADER), '-g0')
+        with self.assertRaisesRegex(source_lines.LineError, r'lines\.cpp\.o: no line table.*\(-g1 or more\)'):
+            source_lines.relocations_against(obj, {'_ZN4game9elsewhereEi'})
+        self.assertEqual(source_lines.relocations_against(obj, {'_ZN4game7nowhereEv'}), [],
+                         'no relocation against the symbol, no line table asked for')
 
 
 class PreprocessedReading(Folder):
@@ -342,6 +411,85 @@ class Checking(Folder):
         with self.assertRaisesRegex(check_guest_objects.CheckError, 'callee.cpp:12: no object .* game::gone'):
             check_guest_objects.check_every_row_found(rows, {'alpha'}, host_forms)
         check_guest_objects.check_every_row_found(rows, {'beta'}, host_forms)
+
+
+# The one place of guest code that calls a native's body by its host form
+# (HOST_FORM_PLACES), at its path, and beside its call one of another host form, which the
+# place may not call.
+PLACE = 'guest/system_library/include/system_library/sdk.h'
+PLACE_HEADER = '''#pragma once
+#include <cstdint>
+int32_t os_return_one_recomp(unsigned char*, int32_t);
+namespace game {
+int32_t add(unsigned char*, int32_t, int32_t);
+}
+namespace sdk {
+inline int32_t os_return_one_recomp(unsigned char* rdram) { return ::os_return_one_recomp(rdram, 0); }
+inline int32_t add_twice(unsigned char* rdram) { return 2 * game::add(rdram, 1, 2); }
+}
+'''
+NATIVE = '''
+#include "recomp/guest_declaration.h"
+namespace guest {
+inline constexpr SectionNumber kSection{0};
+}
+int32_t os_return_one_recomp(guest::Rdram, int32_t) { return 1; }
+GUEST_NATIVE(guest::kSection, 0x80001200, os_return_one_recomp)
+'''
+# Calls through the place, inlined where the compiler optimizes.
+THROUGH_THE_PLACE = '''
+#include "system_library/sdk.h"
+int32_t through_the_place(unsigned char* rdram) { return sdk::os_return_one_recomp(rdram); }
+'''
+# Calls of the place's other function, of the native's body by a prototype of its own, and
+# the body's address in a table.
+PAST_THE_PLACE = {
+    'another host form in the place': ('''
+#include "system_library/sdk.h"
+int32_t with_another(unsigned char* rdram) { return sdk::add_twice(rdram); }
+''', '_ZN4game3addEPhii'),
+    'a prototype of its own': ('''
+#include <cstdint>
+int32_t os_return_one_recomp(unsigned char*, int32_t);
+int32_t by_its_own_prototype(unsigned char* rdram) { return os_return_one_recomp(rdram, 0) + 1; }
+''', '_Z20os_return_one_recompPhi'),
+    'its address in a table': ('''
+#include <cstdint>
+int32_t os_return_one_recomp(unsigned char*, int32_t);
+int32_t (*const kBodies[])(unsigned char*, int32_t) = {&os_return_one_recomp};
+int32_t by_a_table(unsigned char* rdram, int i) { return kBodies[i](rdram, 0); }
+''', '_Z20os_return_one_recompPhi'),
+}
+PLACE_FORMS = HOST_FORMS + 'os_return_one_recomp\tos_return_one_recomp\t0\t0x80001200\talpha\tnative.cpp:7\n'
+
+
+class OnePlace(Folder):
+    """The one place that may call a native's body by its host form: the file and the
+    function HOST_FORM_PLACES names, wherever the compiler inlined the place."""
+
+    def objects(self, *flags):
+        self.assertEqual(check_guest_objects.HOST_FORM_PLACES[PLACE][0], 'os_return_one_recomp')
+        self.write(PLACE, PLACE_HEADER)
+        includes = [f'-I{i}' for i in INCLUDES] + [f'-I{os.path.join(self.root, "guest/system_library/include")}']
+        sources = [('callee.cpp', REGISTERED), ('native.cpp', NATIVE)]
+        registering = [summary.summarize(self.compile(name, text, *includes, *flags), [os.path.join(self.root, name)])
+                       for name, text in sources]
+        rows = check_guest_objects.read_rows(self.write('host_forms.tsv', PLACE_FORMS))
+
+        def faults(name, text):
+            obj = summary.summarize(self.compile(name, text, *includes, *flags), [os.path.join(self.root, name)])
+            host_forms = check_guest_objects.HostForms(registering + [obj], rows, self.root)
+            return {f.symbol for f in check_guest_objects.faults_in(obj, host_forms)}
+        return faults
+
+    def test_only_the_place_calls_the_body_by_its_host_form(self):
+        for flags in (('-g',), ('-O0', '-g1')):
+            with self.subTest(flags=flags):
+                faults = self.objects(*flags)
+                self.assertEqual(faults('user.cpp', THROUGH_THE_PLACE), set(), 'the place, inlined or not')
+                for name, (text, symbol) in PAST_THE_PLACE.items():
+                    with self.subTest(name):
+                        self.assertEqual(faults('other.cpp', text), {symbol})
 
 
 class Scanning(Folder):
