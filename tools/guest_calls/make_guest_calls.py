@@ -30,7 +30,10 @@ marked/ first), followed by a deprecated redeclaration of each guest function it
 declares, so that guest code that names a guest function's host form (a call, its
 address, a using-declaration, a template argument, whatever the spelling) fails to
 compile at that line; the registration, the typed calls and the tests reach the host
-form unmarked. Files are rewritten only when their text changes, so an unchanged table
+form unmarked. guest_host_forms.tsv, for the object check, names the file that registers
+each function's host form: its declaration's, or for a function only an overlay's records
+name, the file that binds it (RECORD_BINDINGS of rules.py, each guest::entry<&function> it
+instantiates). Files are rewritten only when their text changes, so an unchanged table
 rebuilds nothing.
 
 Fails (exit 1, one line per fault, naming the file, the line and the key of the rule it
@@ -96,7 +99,8 @@ def main():
 
     # The output.
     if args.out:
-        writing.write(args.out, owners, rows, data_rows, headers)
+        bound = reading.bound_entries(owners, sources, macros, rules.RECORD_BINDINGS, rows)
+        writing.write(args.out, owners, rows, data_rows, headers, bound)
     if args.stamp:
         with open(args.stamp, 'w', encoding='utf-8') as f:
             f.write('')

@@ -774,6 +774,7 @@ class Macros:
                 self.by_name.setdefault(name, []).append(macro)
         self.making = self.macros_that_make_names()
         self.invocation = re.compile(r'\b(?:' + '|'.join(sorted(self.making)) + r')\b') if self.making else None
+        self.any_invocation = re.compile(r'\b(?:' + '|'.join(sorted(self.by_name)) + r')\b') if self.by_name else None
 
     def macros_that_make_names(self):
         """The names of the macros that make names themselves or through a macro that does."""
@@ -822,6 +823,29 @@ class Macros:
                 made = self.substitute(macro, arguments, source, pasted, budget)
                 expanded = self.expand([(t, h | {name}) for t, h in made], source, pasted, budget)
                 found.append(Expansion(source, m.start(), [t for t, _ in expanded], pasted))
+        return found
+
+    def invocations(self, source):
+        """The expansion of every invocation of a macro of guest code in the source's code,
+        by the source's own definition of it (else the first): (offset, tokens), an
+        invocation in another's arguments expanded with it."""
+        if self.any_invocation is None:
+            return []
+        text = source.statements
+        found, end = [], 0
+        for m in self.any_invocation.finditer(text):
+            if m.start() < end:
+                continue
+            macro = self.chosen(m.group(0), source)
+            end = m.end()
+            opening = re.compile(r'\s*\(').match(text, end)
+            if macro.parameters is not None:
+                if not opening:
+                    continue
+                end = closing_parenthesis(text, opening.end() - 1)
+            tokens = [(t, frozenset()) for t in PP_TOKEN.findall(text[m.start():end])]
+            expanded = self.expand(tokens, source, set(), [EXPANSION_BUDGET])
+            found.append((m.start(), [t for t, _ in expanded]))
         return found
 
     def chosen(self, name, source):
@@ -927,3 +951,60 @@ class Macros:
             joined.append(out[i])
             i += 1
         return [t for t in joined if t[0] and t[0] != PASTING]
+
+
+# --- The functions bound where an overlay's records name them ---
+
+# A registered entry a source instantiates: `guest::entry<&name>` (`::guest::entry`, the
+# name qualified or not), as a source writes it or the tokens of an expansion spell it.
+ENTRY_INSTANCE = re.compile(r'(?<![\w:])(?:::\s*)?guest::entry\s*<\s*&\s*((?:::)?(?:\w+::)*\w+)\s*>')
+
+
+class BoundEntry:
+    """A function only an overlay's records name, registered by the entry its binding file
+    instantiates: its name, its namespace, its owner and where the entry stands."""
+
+    def __init__(self, name, namespace, owner, path, line):
+        self.name, self.namespace, self.owner, self.path, self.line = name, namespace, owner, path, line
+
+    def where(self):
+        return f'{self.path}:{self.line}'
+
+    def host(self):
+        return (self.namespace + '::' if self.namespace else '') + self.name
+
+
+def entries_in(source, macros):
+    """Each registered entry a source instantiates, in its code or in the expansion of a
+    macro of guest code it invokes (at the invocation): (offset, the name as written)."""
+    found = [(m.start(), m.group(1)) for m in ENTRY_INSTANCE.finditer(source.statements)]
+    for offset, tokens in macros.invocations(source):
+        found += [(offset, m.group(1)) for m in ENTRY_INSTANCE.finditer(spell(tokens))]
+    return sorted(found)
+
+
+def bound_entries(owners, sources, macros, bindings, rows):
+    """The functions that the binding files of the owners (`bindings`, by path from the
+    root) bind where an overlay's records name them: each one whose entry such a file
+    instantiates and that no row declares (a declared function is bound as what the lookup
+    holds at its address), once a file, at its first entry. An unqualified name is the
+    enclosing namespace's."""
+    declared = {row.host() for row in rows}
+    found = []
+    for owner in owners:
+        for path in owner.sources:
+            source = sources.get(path)
+            if source.key not in bindings:
+                continue
+            seen = set()
+            for offset, written in entries_in(source, macros):
+                if '::' in written:
+                    namespace, _, name = written.lstrip(':').rpartition('::')
+                else:
+                    namespace = '::'.join(name for kind, name in source.scopes.at(offset) if kind == 'namespace')
+                    name = written
+                bound = BoundEntry(name, namespace, owner.name, source.rel, source.line(offset))
+                if bound.host() not in declared and bound.host() not in seen:
+                    seen.add(bound.host())
+                    found.append(bound)
+    return found

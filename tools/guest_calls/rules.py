@@ -3,11 +3,11 @@
 RULES, first, is the table: each rule's key (which every fault it finds names), what it
 says, the check that enforces it and one refused example, which the tests run through the
 generator. The tables the checks read follow it (the files that define the registration
-macros, the one place of guest code that names a host form, the compiler's reserved
-names guest code may use), then the checks themselves, in the order of the table: the
-declarations, the calls in every source, what the marks of the public headers cannot see
-in guest code, what the preprocessor could hide from the compiler's checks, the data
-rows.
+macros, the one place of guest code that names a host form, the files that bind the
+functions only an overlay's records name, the compiler's reserved names guest code may
+use), then the checks themselves, in the order of the table: the declarations, the calls
+in every source, what the marks of the public headers cannot see in guest code, what the
+preprocessor could hide from the compiler's checks, the data rows.
 """
 
 import os
@@ -264,6 +264,18 @@ REGISTRATION_MACRO_NAME = re.compile(r'\b(' + '|'.join(sorted(REGISTRATION_MACRO
 HOST_FORM_PLACES = {
     'guest/system_library/include/system_library/sdk.h':
         ('os_return_one_recomp', 'the one call of a native\'s body that no address reaches'),
+}
+# The files of guest code that bind, once their overlay is loaded, the functions only its
+# records name (no text gives their addresses, so no registration declares them), and what
+# they bind from: each guest::entry<&function> such a file instantiates, itself or through
+# a macro of guest code, is the function's registration, a row of the host forms' table
+# (guest_host_forms.tsv) that the object check holds the function's entry and host form to.
+# The entry of a function that has no row at all is refused there, wherever it stands.
+RECORD_BINDINGS = {
+    'guest/pause_file_menus/src/section_6/pause_page_binding.cpp':
+        'the pause menu\'s page records and window descriptors',
+    'guest/pause_file_menus/src/section_7/file_menu_page_binding.cpp':
+        'the file menu\'s page records and window descriptors',
 }
 # The reserved names (two underscores first) guest code may use: the compiler's builtins,
 # the function's name, the variadic arguments of a macro, the predefined macros it tests,

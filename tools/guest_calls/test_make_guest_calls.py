@@ -909,5 +909,40 @@ class UnitMarks(TreeTest):
             ['game::alpha_run', 'alpha_run', '0', '0x80001000', 'alpha', 'guest/alpha/src/section_0/alpha.cpp:7'],
         ], 'no pending row, no entry of its own; a body at several addresses once for each')
 
+    def test_a_binding_file_registers_the_functions_only_the_records_name(self):
+        binding = 'guest/pause_file_menus/src/section_7/file_menu_page_binding.cpp'
+        self.assertIn(binding, rules.RECORD_BINDINGS)
+        text = (
+            '#include "alpha/alpha.h"\n'
+            'namespace game {\n'
+            'namespace {\n'
+            'struct Bound {\n  recomp_func_t* entry;\n  const char* name;\n};\n'
+            '#define BOUND(function) \\\n  { &guest::entry<&function>, #function }\n'
+            'const Bound kBound[] = {\n'
+            '    BOUND(menu_draw_title),\n'  # line 11
+            '    {&guest::entry<&menu_init>, "menu_init"},\n'
+            '    {&::guest::entry<&::game::inner::menu_cleanup>, "menu_cleanup"},\n'
+            '    BOUND(menu_draw_title),\n'
+            '    {&guest::entry<&alpha_run>, "alpha_run"},\n'
+            '};\n'
+            '#undef BOUND\n'
+            '}  // namespace\n'
+            '}  // namespace game\n')
+        tree = self.alpha(more={binding: text, 'guest/pause_file_menus/src/section_7/other.cpp':
+                                'namespace game {\nrecomp_func_t* kOther = &guest::entry<&menu_other>;\n}\n'})
+        result, out = tree.run('alpha,pause_file_menus')
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(os.path.join(out, 'guest_host_forms.tsv'), encoding='utf-8') as f:
+            rows = [line.split('\t') for line in f.read().splitlines()[1:]]
+        self.assertEqual([r for r in rows if r[4] == 'pause_file_menus'], [
+            ['game::inner::menu_cleanup', 'menu_cleanup', '-', '-', 'pause_file_menus', f'{binding}:13'],
+            ['game::menu_draw_title', 'menu_draw_title', '-', '-', 'pause_file_menus', f'{binding}:11'],
+            ['game::menu_init', 'menu_init', '-', '-', 'pause_file_menus', f'{binding}:12'],
+        ], 'each function once, at its first entry, made by a macro or written out; no declared function, no '
+           'entry of a file that binds nothing')
+        self.assertEqual([r[5] for r in rows if r[0] == 'game::alpha_run'], ['guest/alpha/src/section_0/alpha.cpp:7'])
+        self.assertFalse(any('menu' in field for row in tree.symbols() for field in row),
+                         'a bound function is no row of the symbol table, which holds what is at an address')
+
 if __name__ == '__main__':
     unittest.main()

@@ -173,14 +173,17 @@ def unit_header(owner, rows, headers, calls):
     return '\n'.join(lines)
 
 
-def host_form_table(rows):
+def host_form_table(rows, bound):
     """The functions whose host forms guest code never names, by the host form's qualified
     name: (host form, call name, section, address, owner, declaration), which the object
-    check (tools/guest_objects) reads to name the function an object reaches."""
-    lines = ['host\tcall\tsection\taddress\towner\tdeclared']
-    for r in sorted((r for r in rows if r.is_marked()), key=lambda r: (r.host(), r.section, r.address)):
-        lines.append(f'{r.host()}\t{r.call_name}\t{r.section}\t0x{r.address:08X}\t{r.owner}\t{r.where()}')
-    return '\n'.join(lines) + '\n'
+    check (tools/guest_objects) reads to name the function an object reaches and the file
+    that registers it; a function only an overlay's records name (`bound`) has neither
+    section nor address ('-') and is declared where its binding file instantiates its
+    entry."""
+    lines = [(r.host(), r.section, r.address, f'{r.host()}\t{r.call_name}\t{r.section}\t0x{r.address:08X}\t{r.owner}\t'
+              f'{r.where()}') for r in rows if r.is_marked()]
+    lines += [(b.host(), -1, 0, f'{b.host()}\t{b.name}\t-\t-\t{b.owner}\t{b.where()}') for b in bound]
+    return '\n'.join(['host\tcall\tsection\taddress\towner\tdeclared'] + [line for *_, line in sorted(lines)]) + '\n'
 
 
 def data_header(owner, data_rows):
@@ -217,8 +220,9 @@ def table(rows, data_rows):
     return '\n'.join(lines) + '\n'
 
 
-def write(out, owners, rows, data_rows, headers):
-    """Writes every file of the table into `out`."""
+def write(out, owners, rows, data_rows, headers, bound):
+    """Writes every file of the table into `out`; `bound`, the functions only an overlay's
+    records name, are rows of the host forms' table alone."""
     calls = marked_calls(rows)
     for owner in owners:
         write_if_changed(os.path.join(out, 'calls', owner.name + '.h'), owner_header(owner.name, rows))
@@ -226,4 +230,4 @@ def write(out, owners, rows, data_rows, headers):
         write_if_changed(os.path.join(out, UNIT, owner.name + '.h'), unit_header(owner.name, rows, headers, calls))
     write_marked_headers(os.path.abspath(out), headers, calls)
     write_if_changed(os.path.join(out, 'guest_symbols.tsv'), table(rows, data_rows))
-    write_if_changed(os.path.join(out, 'guest_host_forms.tsv'), host_form_table(rows))
+    write_if_changed(os.path.join(out, 'guest_host_forms.tsv'), host_form_table(rows, bound))

@@ -12,7 +12,9 @@ object of guest code relocates
 - against a host form anywhere but in that function's own entry: a call, an address in a
   table, a reference through a declaration of its own, whichever name the source gave it;
 - against a function's entry (or instantiates one) outside the function's registration:
-  the entry run by its address rather than found by the lookup;
+  the entry run by its address rather than found by the lookup. A function only an
+  overlay's records name is registered by the file that binds it (RECORD_BINDINGS of
+  tools/guest_calls/rules.py), whose row the generator writes;
 - against the functions that hand out the rows of every registration (REGISTRATION_ROWS),
   where a row's entry is found by name and run past the lookup.
 The one place of guest code that calls a native's body by its host form
@@ -129,9 +131,9 @@ class HostForms:
     name -> the function's qualified name, and each entry -> the host forms it registers
     (the only code that relocates against them). An entry registers its function only in
     the object compiled from the file that the generator's table (`rows`) says registers
-    the function: anywhere else it is guest code that reaches the function past the lookup.
-    A function the table has no row for (one only the loaded records name, bound where the
-    records are read) is registered by its entry wherever that stands."""
+    the function (for a function only an overlay's records name, the file that binds it):
+    anywhere else it is guest code that reaches the function past the lookup. A function
+    the table has no row for is registered by its entry wherever that stands."""
 
     def __init__(self, summaries, rows, root):
         self.root = root
@@ -249,12 +251,21 @@ def faults_in(s, host_forms):
     return found
 
 
+# The section and address of a row of a function only an overlay's records name, bound
+# where they name it.
+BOUND = '-'
+
+
 class Row:
-    """A row of guest_host_forms.tsv."""
+    """A row of guest_host_forms.tsv: a registered function, or one bound where its
+    overlay's records name it (section and address None, declared where it is bound)."""
 
     def __init__(self, line):
         self.host, self.call, section, address, self.owner, self.declared = line.split('\t')
-        self.section, self.address = int(section), int(address, 16)
+        if (section == BOUND) != (address == BOUND):
+            raise ValueError(line)
+        self.section = None if section == BOUND else int(section)
+        self.address = None if address == BOUND else int(address, 16)
 
 
 def read_rows(path):
@@ -357,13 +368,17 @@ def report(fault, file, rows, root, unit):
         return (f'error: {where} reads the registration rows ({rows_function}), in {holder}: guest code reaches a guest '
                 f'function through its call:: object or the lookup, never by a row\'s entry [{ROWS_RULE}]')
     entries = rows.get(fault.function, [])
-    if entries:
+    if not entries:
+        calls, what = 'its call:: object', f'the guest function {fault.function}'
+    elif entries[0].address is None:
+        row = entries[0]
+        calls = 'the lookup, at the address the records hold (guest::call_pointer)'
+        what = f'the guest function {row.call} (bound where its overlay\'s records name it, at {row.declared})'
+    else:
         row = entries[0]
         calls = ', '.join(dict.fromkeys(f'call::{r.call}' for r in entries))
         what = (f'the guest function {row.call} (0x{row.address:08X} in section {row.section}, declared at '
                 f'{row.declared})')
-    else:
-        calls, what = 'its call:: object', f'the guest function {fault.function}'
     how = 'by its host form' if fault.how == HOST_FORM else 'by its registered entry, outside its registration'
     return f'error: {where} reaches {what} {how}, in {holder}, not through the lookup: call it through {calls} [{RULE}]'
 

@@ -6,10 +6,11 @@ function, or pass it as it stands.
 
 The fixture is a tree with one guest library, OWNER, whose functions (callee_add, a script
 native, a native whose body one place of guest code calls) are another file's to the source
-(guest/common/tests/compile/host_forms), beside the stand-in of that place. The row
-writes the generator's table of the tree, puts SOURCE beside the library's own source
-(guest/OWNER/src/<name>) and compiles it with -D<MACRO>=<CASE> two ways, each with its
-compile commands, then runs the scan and the check on the objects:
+(guest/common/tests/compile/host_forms), beside the stand-ins of that place and of a file
+that binds a function only an overlay's records name. The row writes the generator's table
+of the tree, puts SOURCE beside the library's own source (guest/OWNER/src/<name>) and
+compiles it with -D<MACRO>=<CASE> two ways, each with its compile commands, then runs the
+scan and the check on the objects:
 
 - alone: the source as its own object, with the marks off (the headers unmarked, the
   deprecation no error, as what the marks and the generator miss would leave it), beside
@@ -81,15 +82,19 @@ class Row:
         self.own_flags = [f for f in args.flags.split(';') if f]
 
     def functions(self):
-        """(call name, address, section) of each function of the generator's table of the tree."""
+        """(call name, address, section) of each function at an address in the generator's
+        table of the tree."""
         with open(os.path.join(self.out, 'guest_host_forms.tsv'), encoding='utf-8') as f:
             rows = [line.split('\t') for line in f.read().splitlines()[1:]]
-        return {(r[1], int(r[3], 16), int(r[2])) for r in rows}
+        return {(r[1], int(r[3], 16), int(r[2])) for r in rows if r[3] != '-'}
 
     def prepare(self):
         shutil.rmtree(self.work, ignore_errors=True)
         shutil.copytree(os.path.join(self.args.fixture, 'guest'), os.path.join(self.tree, 'guest'))
-        result = run([sys.executable, GENERATOR, '--root', self.tree, '--out', self.out, '--owners', self.args.owner,
+        guest = os.path.join(self.tree, 'guest')
+        owners = [self.args.owner] + sorted(o for o in os.listdir(guest) if o != self.args.owner and
+                                            os.path.isdir(os.path.join(guest, o, 'src')))
+        result = run([sys.executable, GENERATOR, '--root', self.tree, '--out', self.out, '--owners', ','.join(owners),
                       '--scan', 'guest'])
         if result.returncode != 0:
             raise RowError(f'the generator refused the fixture tree:\n{result.stderr}')

@@ -4,10 +4,11 @@
 // passes, and once for each VELT_SPELLING case, a spelling that reaches a function of the
 // library from here past the lookup: its host form by a declaration of this file's own,
 // which no mark of a header follows, its registered entry, or the rows of every
-// registration; or the native's body outside the one place that may call it. The build
-// refuses each one, naming this file (and the function where the object names one at its
-// address). GuestObjects.NoObjectTheCheckCannotReadBuilds compiles it as it stands into an
-// object the check cannot read, which the build refuses, naming the object.
+// registration; the native's body outside the one place that may call it; or the entry of
+// a function whose registration is another file's binding of an overlay's records. The build refuses each one, naming this file (and the function where the
+// object names one at its address). GuestObjects.NoObjectTheCheckCannotReadBuilds compiles
+// it as it stands into an object the check cannot read, which the build refuses, naming the
+// object.
 
 #include <cstdint>
 
@@ -99,6 +100,15 @@ int32_t by_its_entry(guest::Rdram rdram, recomp_context* ctx) {
   kAddEntries[0](rdram, ctx);
   return static_cast<int32_t>(ctx->r2);
 }
+}  // namespace game
+#elif VELT_SPELLING == 8
+// The registered entry of a function that only an overlay's records name, instantiated
+// here rather than in the file that binds it from the records (the stand-in
+// pause_file_menus/src/section_7/file_menu_page_binding.cpp), and run through a table.
+namespace game {
+void menu_window_draw(guest::Rdram rdram, int32_t window);
+recomp_func_t* kDrawEntries[] = {&guest::entry<&menu_window_draw>};
+void by_a_bound_entry(guest::Rdram rdram, recomp_context* ctx) { kDrawEntries[0](rdram, ctx); }
 }  // namespace game
 #elif VELT_SPELLING == 10
 // A prototype of the native whose body only its one place of guest code calls by its host

@@ -400,6 +400,13 @@ class Checking(Folder):
                 self.assertEqual(found, {(check_guest_objects.ROWS, None)})
                 self.assertEqual({f.function for f in check_guest_objects.faults_in(callee, host_forms)},
                                  {'game::add'}, 'the entry of the file the table does not name reaches it')
+                # Where the table says the stray file binds game::add from an overlay's
+                # records (no section, no address), its entry there is the registration.
+                bound = check_guest_objects.read_rows(self.write('bound.tsv', HOST_FORMS.replace(
+                    '0\t0x80001000\talpha\tcallee.cpp:8', '-\t-\talpha\tstray.cpp:6')))
+                host_forms = check_guest_objects.HostForms([stray, callee, caller], bound, self.root)
+                found = {(f.how, f.function) for f in check_guest_objects.faults_in(stray, host_forms)}
+                self.assertEqual(found, {(check_guest_objects.ROWS, None)})
 
     def test_a_function_no_object_registers_fails_the_check(self):
         rows, (callee, caller, _) = self.scans()
