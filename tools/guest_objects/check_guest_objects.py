@@ -14,7 +14,8 @@ object of guest code relocates
 - against a function's entry (or instantiates one) outside the function's registration:
   the entry run by its address rather than found by the lookup. A function only an
   overlay's records name is registered by the file that binds it (RECORD_BINDINGS of
-  tools/guest_calls/rules.py), whose row the generator writes;
+  tools/guest_calls/rules.py), whose row the generator writes; the entry of a function
+  without a row is registered nowhere, and is a fault wherever it stands;
 - against the functions that hand out the rows of every registration (REGISTRATION_ROWS),
   where a row's entry is found by name and run past the lookup.
 The one place of guest code that calls a native's body by its host form
@@ -132,8 +133,8 @@ class HostForms:
     (the only code that relocates against them). An entry registers its function only in
     the object compiled from the file that the generator's table (`rows`) says registers
     the function (for a function only an overlay's records name, the file that binds it):
-    anywhere else it is guest code that reaches the function past the lookup. A function
-    the table has no row for is registered by its entry wherever that stands."""
+    anywhere else it is guest code that reaches the function past the lookup, and the
+    entry of a function the table has no row for registers it nowhere."""
 
     def __init__(self, summaries, rows, root):
         self.root = root
@@ -178,7 +179,7 @@ class HostForms:
         """Whether the entry, in the object `s`, is its function's registration."""
         files = self.registering.get(self.entry_function(entry))
         if files is None:
-            return True
+            return False
         if s.path not in self.files:
             self.files[s.path] = {os.path.relpath(f, self.root) for f in s.files}
         return bool(files & self.files[s.path])
@@ -369,13 +370,15 @@ def report(fault, file, rows, root, unit):
                 f'function through its call:: object or the lookup, never by a row\'s entry [{ROWS_RULE}]')
     entries = rows.get(fault.function, [])
     if not entries:
-        calls, what = 'its call:: object', f'the guest function {fault.function}'
-    elif entries[0].address is None:
-        row = entries[0]
+        return (f'error: {where} reaches the guest function {fault.function} by its registered entry, in {holder}, '
+                f'but no registration declares it and no binding of an overlay\'s records binds it: register it '
+                f'beside its definition, or bind it where the records that name it are read (RECORD_BINDINGS) '
+                f'[{RULE}]')
+    row = entries[0]
+    if row.address is None:
         calls = 'the lookup, at the address the records hold (guest::call_pointer)'
         what = f'the guest function {row.call} (bound where its overlay\'s records name it, at {row.declared})'
     else:
-        row = entries[0]
         calls = ', '.join(dict.fromkeys(f'call::{r.call}' for r in entries))
         what = (f'the guest function {row.call} (0x{row.address:08X} in section {row.section}, declared at '
                 f'{row.declared})')

@@ -8,9 +8,10 @@ The fixture is a tree with one guest library, OWNER, whose functions (callee_add
 native, a native whose body one place of guest code calls) are another file's to the source
 (guest/common/tests/compile/host_forms), beside the stand-ins of that place and of a file
 that binds a function only an overlay's records name. The row writes the generator's table
-of the tree, puts SOURCE beside the library's own source (guest/OWNER/src/<name>) and
-compiles it with -D<MACRO>=<CASE> two ways, each with its compile commands, then runs the
-scan and the check on the objects:
+of the tree, puts SOURCE beside the library's own source (guest/OWNER/src/<name>), adds to
+the table the rows of the source's own registrations for the case (read as the generator
+reads them: one it cannot read has none) and compiles the source with -D<MACRO>=<CASE> two
+ways, each with its compile commands, then runs the scan and the check on the objects:
 
 - alone: the source as its own object, with the marks off (the headers unmarked, the
   deprecation no error, as what the marks and the generator miss would leave it), beside
@@ -51,6 +52,10 @@ import sys
 sys.dont_write_bytecode = True
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'guest_calls'))
+import reading  # noqa: E402
+import writing  # noqa: E402
+
 GENERATOR = os.path.join(os.path.dirname(HERE), 'guest_calls', 'make_guest_calls.py')
 SCAN = os.path.join(HERE, 'scan_guest_objects.py')
 CHECK = os.path.join(HERE, 'check_guest_objects.py')
@@ -63,6 +68,40 @@ UNREADABLE = ': the object check cannot read it'
 
 class RowError(Exception):
     pass
+
+
+# A directive that opens a case (`#if MACRO == n`, `#elif MACRO == n`), and the directives
+# that open and close a conditional block.
+CASE = r'^\s*#\s*(?:el)?if\s+{macro}\s*==\s*(\d+)\b'
+OPENING = re.compile(r'^\s*#\s*if')
+CLOSING = re.compile(r'^\s*#\s*endif\b')
+
+
+def case_text(text, macro, case):
+    """The source as the generator reads it for one case: its lines outside every case, and
+    the case's own block (None: no block), with every other line and the case directives
+    blank, so that each line keeps its number."""
+    opens = re.compile(CASE.format(macro=re.escape(macro)))
+    lines = []
+    depth, current = 0, None  # the depth of conditional blocks in the cases, the case whose block it is
+    for line in text.split('\n'):
+        m = opens.match(line)
+        if m and depth <= 1:
+            depth, current = 1, int(m.group(1))
+            lines.append('')
+            continue
+        if current is not None:
+            if OPENING.match(line):
+                depth += 1
+            elif CLOSING.match(line):
+                depth -= 1
+                if depth == 0:
+                    current = None
+                    lines.append('')
+                    continue
+        kept = current is None or (case is not None and current == int(case))
+        lines.append(line if kept else '')
+    return '\n'.join(lines)
 
 
 def run(arguments, cwd=None):
@@ -98,7 +137,24 @@ class Row:
                       '--scan', 'guest'])
         if result.returncode != 0:
             raise RowError(f'the generator refused the fixture tree:\n{result.stderr}')
+        with open(self.args.source, encoding='utf-8') as f:
+            text = f.read()
+        with open(self.source, 'w', encoding='utf-8') as f:
+            f.write(case_text(text, self.args.macro, self.args.case))
+        self.add_own_rows()
         shutil.copy(self.args.source, self.source)
+
+    def add_own_rows(self):
+        """Adds to the generator's table of host forms the rows of the source's own
+        registrations (for the case), read as the generator reads them: a source that
+        registers a function of its own (as a file of the library does) registers it in the
+        table too. One the generator cannot read has no row."""
+        sources = reading.Sources(self.tree)
+        owners = reading.owners_of(self.tree, [self.args.owner])
+        rows = [r for r in reading.collect(self.tree, owners, sources).rows if r.path == self.rel]
+        table = os.path.join(self.out, 'guest_host_forms.tsv')
+        with open(table, 'a', encoding='utf-8') as f:
+            f.write(''.join(writing.host_form_table(rows, []).splitlines(keepends=True)[1:]))
 
     def flags(self, marked):
         owner_include = os.path.join(self.tree, 'guest', self.args.owner, 'include')

@@ -5,7 +5,8 @@
 // library from here past the lookup: its host form by a declaration of this file's own,
 // which no mark of a header follows, its registered entry, or the rows of every
 // registration; the native's body outside the one place that may call it; or the entry of
-// a function whose registration is another file's binding of an overlay's records. The build refuses each one, naming this file (and the function where the
+// a function whose registration is another file's binding of an overlay's records, or that
+// has none. The build refuses each one, naming this file (and the function where the
 // object names one at its address). GuestObjects.NoObjectTheCheckCannotReadBuilds compiles
 // it as it stands into an object the check cannot read, which the build refuses, naming the
 // object.
@@ -109,6 +110,13 @@ namespace game {
 void menu_window_draw(guest::Rdram rdram, int32_t window);
 recomp_func_t* kDrawEntries[] = {&guest::entry<&menu_window_draw>};
 void by_a_bound_entry(guest::Rdram rdram, recomp_context* ctx) { kDrawEntries[0](rdram, ctx); }
+}  // namespace game
+#elif VELT_SPELLING == 9
+// The registered entry of a function that no registration declares and no binding binds.
+namespace game {
+int32_t unregistered_add(guest::Rdram rdram, int32_t a, int32_t b);
+recomp_func_t* kUnregisteredEntries[] = {&guest::entry<&unregistered_add>};
+void by_an_unregistered_entry(guest::Rdram rdram, recomp_context* ctx) { kUnregisteredEntries[0](rdram, ctx); }
 }  // namespace game
 #elif VELT_SPELLING == 10
 // A prototype of the native whose body only its one place of guest code calls by its host

@@ -407,6 +407,13 @@ class Checking(Folder):
                 host_forms = check_guest_objects.HostForms([stray, callee, caller], bound, self.root)
                 found = {(f.how, f.function) for f in check_guest_objects.faults_in(stray, host_forms)}
                 self.assertEqual(found, {(check_guest_objects.ROWS, None)})
+                # Where the table has no row for game::add, its entry registers it nowhere.
+                rowless = check_guest_objects.read_rows(self.write('rowless.tsv', ''.join(
+                    line for line in HOST_FORMS.splitlines(keepends=True) if not line.startswith('game::add'))))
+                host_forms = check_guest_objects.HostForms([stray, callee, caller], rowless, self.root)
+                for obj in (stray, callee):
+                    self.assertIn((check_guest_objects.ENTRY, 'game::add'),
+                                  {(f.how, f.function) for f in check_guest_objects.faults_in(obj, host_forms)})
 
     def test_a_function_no_object_registers_fails_the_check(self):
         rows, (callee, caller, _) = self.scans()
