@@ -21,7 +21,8 @@ object of guest code relocates
 The one place of guest code that calls a native's body by its host form
 (HOST_FORM_PLACES of tools/guest_calls/rules.py, a file and the function it calls) is let
 be: a relocation against that host form passes only where the object's line table puts it
-in that file (source_lines.py), whichever function the compiler inlined the place into.
+in that file (source_lines.py, the table's names read from the folder the object was
+compiled in), whichever function the compiler inlined the place into.
 
 A guest library compiles a batch of its files as one unit, one object: the compiler binds
 a reference to a function the same unit defines without a trace in the object. There the
@@ -39,7 +40,7 @@ Each fault names the file, the function (its name, address and section, from the
 generator's guest_host_forms.tsv) and where in the object.
 
   check_guest_objects.py --scans LIST --host-forms guest_host_forms.tsv --root SRC
-                         [--commands compile_commands.json] [--stamp FILE]
+                         --commands compile_commands.json [--stamp FILE]
 
 The stamp is made where the check passes and there is none, and removed where it fails.
 
@@ -136,8 +137,10 @@ class HostForms:
     anywhere else it is guest code that reaches the function past the lookup, and the
     entry of a function the table has no row for registers it nowhere."""
 
-    def __init__(self, summaries, rows, root):
+    def __init__(self, summaries, rows, root, commands=None):
         self.root = root
+        self.commands = commands  # the compile commands (units.CompileCommands), or None
+        self.directories = {}  # object -> the folder it was compiled in
         self.registering = {}  # qualified name -> the files (from the root) that register it
         for host, entries in rows.items():
             self.registering[host] = {row.declared.rsplit(':', 1)[0] for row in entries}
@@ -201,12 +204,19 @@ class HostForms:
         each of a function one place may call, outside that place (and outside the
         function's own entries, `own`)."""
         found = []
-        for name, section, offset, file in source_lines.relocations_against(s.path, names):
+        for name, section, offset, file in source_lines.relocations_against(s.path, names, self.directory_of(s.path)):
             function = self.function[name]
-            if name in own.get(section, ()) or any(source_lines.is_in(file, p) for p in PLACES[function]):
+            if name in own.get(section, ()) or file in {os.path.join(self.root, p) for p in PLACES[function]}:
                 continue
             found.append(Fault(s.path, name, section, offset, function, HOST_FORM))
         return found
+
+    def directory_of(self, path):
+        """The folder the object `path` was compiled in, by the compile commands (None
+        without them)."""
+        if path not in self.directories and self.commands is not None:
+            self.directories[path] = self.commands.unit_of(path).directory
+        return self.directories.get(path)
 
 
 # How a fault reaches: by a host form, by an entry outside the function's registration, or
@@ -329,6 +339,7 @@ class FileNamer:
         key = (unit.source, count)
         if key not in self.compiled:
             output = unit.compile_leading(count, self.folder)
+            self.host_forms.directories[output] = unit.directory
             self.compiled[key] = faults_in(summary.summarize(output, unit.files[:count]), self.host_forms) \
                 if output else None
         return self.compiled[key]
@@ -391,25 +402,26 @@ def main():
     parser.add_argument('--scans', required=True, help='the list of the libraries\' records')
     parser.add_argument('--host-forms', required=True, help="the generator's guest_host_forms.tsv")
     parser.add_argument('--root', required=True, help='the source tree, which the faults name files from')
-    parser.add_argument('--commands', help='compile_commands.json, which names the file of a unit at fault')
+    parser.add_argument('--commands', required=True, help='compile_commands.json, which says where each object was '
+                        'compiled and names the file of a unit at fault')
     parser.add_argument('--stamp', help='made once the check passes')
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     try:
         libraries = read_scans(args.scans)
         rows = read_rows(args.host_forms)
-        host_forms = HostForms([s for _, _, summaries in libraries for s in summaries], rows, root)
+        commands = units.CompileCommands(args.commands)
+        host_forms = HostForms([s for _, _, summaries in libraries for s in summaries], rows, root, commands)
         check_every_row_found(rows, {owner for _, owner, _ in libraries}, host_forms)
         guest = [s for role, _, summaries in libraries if role == 'guest' for s in summaries]
         lines = [f'error: {os.path.relpath(f.file, root)}:{f.line}: {f.what}: guest code reaches a guest function '
                  f'only through its call:: object [{f.rule}]' for s in guest for f in s.findings]
         faults = list({(f.path, f.symbol): f for s in guest for f in faults_in(s, host_forms)}.values())
-        commands = units.CompileCommands(args.commands) if faults and args.commands else None
         with tempfile.TemporaryDirectory() as folder:
             namer = FileNamer(host_forms, folder)
             for fault in faults:
-                unit = commands.unit_of(fault.path) if commands else None
-                file = namer.name(fault, unit) if unit else fault.path
+                unit = commands.unit_of(fault.path)
+                file = namer.name(fault, unit)
                 lines.append(report(fault, file, rows, root, unit))
         lines = list(dict.fromkeys(lines))
     except (CheckError, elf.ElfError, source_lines.LineError, units.UnitError, OSError) as error:

@@ -8,7 +8,10 @@ the function it came from.
 
 The table (.debug_line, DWARF 2 to 5) is read here: in a relocatable object its sequences'
 addresses and its string offsets are left to the link, so each is placed by the
-relocation that the object holds for it (a sequence in the section its address names). A
+relocation that the object holds for it (a sequence in the section its address names).
+The table names a file from the folder the compile ran in, which it records too; an
+object the shared compiler cache brought from another checkout of the tree records that
+checkout's folder, so the folder the build compiled the object in is the one given. A
 relocation in data, or in code without a line of its own, has no file. An object without
 a line table, or with one of a form not read here, raises LineError, naming it.
 """
@@ -43,14 +46,16 @@ class LineError(Exception):
 
 class LineTable:
     """An object's line table: each sequence of its rows, (the section number it describes,
-    its rows (address, file, line) in order, the address past its end)."""
+    its rows (address, file, line) in order, the address past its end). A file's relative
+    name is from `directory`, the folder the compile ran in (None: the one the table
+    records)."""
 
-    def __init__(self, obj):
+    def __init__(self, obj, directory=None):
         table = next((s for s in obj.sections if s.name == LINE_TABLE), None)
         if table is None:
             raise LineError(f'{obj.path}: no line table, which tells where the object calls a host form that one '
                             'place of guest code may call: compile guest code with line tables (-g1 or more)')
-        self.path = obj.path
+        self.path, self.directory = obj.path, directory
         self.data = obj.contents(table)
         self.placed = {}  # offset in the table -> (section number, offset) its relocation places there
         for relocations, target in obj.relocation_sections():
@@ -129,11 +134,12 @@ class LineTable:
         if version >= 5:
             directories, at = self._entries(at, offset_size)
             folders = [e[DW_LNCT_PATH] for e in directories]
+            folders[0] = self.directory or folders[0]  # the compile's own folder
             folders = [folders[0]] + [os.path.join(folders[0], f) for f in folders[1:]]
             entries, at = self._entries(at, offset_size)
             files = [os.path.join(folders[e.get(DW_LNCT_DIRECTORY_INDEX, 0)], e[DW_LNCT_PATH]) for e in entries]
         else:
-            folders = ['']  # the compilation's own, which the table does not hold
+            folders = [self.directory or '']  # the compile's own folder, which the table does not hold
             while self.data[at]:
                 folder, at = self._text(self.data, at)
                 folders.append(folder)
@@ -223,10 +229,10 @@ class LineTable:
                     _, at = self._uleb(at)
 
 
-def relocations_against(path, symbols):
+def relocations_against(path, symbols, directory=None):
     """Each relocation of the program's code and data in the object `path` against one of
     `symbols`: (symbol, section number, offset, the source file the line table puts there,
-    normalised, or None)."""
+    normalised, or None); relative names are from `directory` (the table's own: None)."""
     obj = elf.ElfObject(path)
     try:
         found = []
@@ -236,15 +242,8 @@ def relocations_against(path, symbols):
             for number, offset in obj.relocated_symbols(relocations):
                 if obj.symbols[number].name in symbols:
                     found.append((obj.symbols[number].name, target.index, offset))
-        lines = LineTable(obj) if found else None
+        lines = LineTable(obj, directory) if found else None
     finally:
         obj.close()
     return [(symbol, section, offset, lines.file_at(section, offset)) for symbol, section, offset in found]
 
-
-def is_in(file, place):
-    """Whether a file the line table names is `place` (a path from the source tree's root).
-    An object the shared compiler cache brought from another checkout of the tree names
-    that checkout's files, so the path is matched from its end, a whole folder at a time."""
-    place = os.path.normpath(place)
-    return file is not None and (file == place or file.endswith(os.sep + place))

@@ -224,15 +224,22 @@ class LineReading(Folder):
                                  'the call in the header\'s function, inlined or in a section of its own, and the '
                                  'source\'s own')
 
-    def test_a_file_is_matched_from_its_end_a_whole_folder_at_a_time(self):
-        place = 'guest/system_library/include/system_library/sdk.h'
-        cases = [('/elsewhere/checkout/guest/system_library/include/system_library/sdk.h', True),
-                 (place, True), ('../../guest/system_library/include/system_library/sdk.h', True),
-                 ('/tree/guest/my_guest/system_library/include/system_library/sdk.h', False),
-                 ('/tree/guest/other/include/sdk.h', False), (None, False)]
-        for file, expected in cases:
-            with self.subTest(file=file):
-                self.assertEqual(source_lines.is_in(file, place), expected)
+    def test_relative_names_are_from_the_folder_the_build_compiled_in(self):
+        # An object compiled in another checkout, with the relative paths the compiler
+        # cache gives a compile, as the cache hands it to this one.
+        elsewhere = os.path.join(self.root, 'elsewhere')
+        self.write('elsewhere/include/lines.h', LINES_HEADER)
+        self.write('elsewhere/src/lines.cpp', LINES_SOURCE)
+        os.makedirs(os.path.join(elsewhere, 'build'))
+        subprocess.run([COMPILER, '-std=c++20', '-O2', '-g', '-I../include', '-c', '../src/lines.cpp', '-o', 'lines.o'],
+                       cwd=os.path.join(elsewhere, 'build'), check=True)
+        obj = os.path.join(elsewhere, 'build', 'lines.o')
+        here = os.path.join(self.root, 'here')
+        for directory, tree in ((None, elsewhere), (os.path.join(here, 'build'), here)):
+            with self.subTest(directory=directory):
+                calls = source_lines.relocations_against(obj, {'_ZN4game9elsewhereEi'}, directory)
+                self.assertEqual({file for _, _, _, file in calls},
+                                 {os.path.join(tree, 'include', 'lines.h'), os.path.join(tree, 'src', 'lines.cpp')})
 
     def test_an_object_without_a_line_table_is_refused(self):
         obj = self.compile('lines.cpp', LINES_SOURCE.replace('#include "lines.h"', LINES_HEADER), '-g0')
