@@ -10,6 +10,9 @@
 #include "platform/testing/child_process.h"
 #include "recomp/save_state.h"
 #include "road_expected_warnings.h"
+#include "zuvududezi/events.h"
+#include "zuvududezi/renderer_actions.h"
+#include "zuvududezi/video_interface.h"
 
 namespace game::road_test {
 
@@ -78,6 +81,32 @@ std::string timeline(const std::string& out) {
   return text;
 }
 
+// What the road's pictures and the renderer had come to, taken as a wait begins and as
+// it gives up: a renderer that stopped and one that only fell behind a busy machine look
+// alike from the pictures alone.
+struct RendererSeen {
+  uint64_t pictures;
+  uint64_t presents;  // the renderer's own count, as the Gfx Thread last published it
+  uint64_t retraces;
+  size_t requests;  // requests queued for the Gfx Thread and not taken yet
+  bool tasks_read;  // every graphics task handed to the renderer has had its list read
+
+  static RendererSeen now(Pictures& pictures) {
+    return {pictures.count(), zuvududezi::query_presenter_value(), zuvududezi::retraces_run(),
+            zuvududezi::pending_renderer_actions(),
+            zuvududezi::wait_graphics_tasks_read(std::chrono::steady_clock::now())};
+  }
+  // The change from `before`, in words.
+  std::string since(const RendererSeen& before) const {
+    const auto from_to = [](uint64_t a, uint64_t b) { return std::to_string(a) + " to " + std::to_string(b); };
+    return "while it waited the road's pictures went from " + from_to(before.pictures, pictures) +
+           ", the renderer's presents from " + from_to(before.presents, presents) + ", the retraces from " +
+           from_to(before.retraces, retraces) + "; at its end " + std::to_string(requests) +
+           " requests waited for the Gfx Thread and " +
+           (tasks_read ? "every graphics task's list was read" : "a graphics task's list was unread");
+  }
+};
+
 }  // namespace
 
 void RoadTest::run_road(const std::string& pictures, const std::function<void()>& drive) {
@@ -117,12 +146,14 @@ std::string RoadTest::picture_name(const std::string& picture) const {
 }
 
 bool RoadTest::wait_for_hold(const Stop& stop, std::chrono::steady_clock::time_point deadline) {
+  const RendererSeen before = RendererSeen::now(road().pictures);
   road().hold.arm(&stop);
   if (road().pictures.wait(
           deadline, [this] { return road().hold.held(); }, [this] { road().report_state_change(); }))
     return true;
   road().hold.arm(nullptr);  // the stop ends with its waiter
-  ADD_FAILURE() << "The road stopped before " << stop.name << ": " << road().where();
+  ADD_FAILURE() << "The road stopped before " << stop.name << ": " << road().where() << "; "
+                << RendererSeen::now(road().pictures).since(before);
   return false;
 }
 
@@ -130,6 +161,7 @@ bool RoadTest::reach(const Stop& stop) {
   const auto deadline = std::chrono::steady_clock::now() + kHangDeadline;
   if (!wait_for_hold(stop, deadline))
     return false;
+  const RendererSeen at_hold = RendererSeen::now(road().pictures);
   const auto held = std::chrono::steady_clock::now();
   const std::vector<Probe> probes = road().hold.probes();
   const uint64_t held_at = road().hold.held_at();
@@ -140,13 +172,14 @@ bool RoadTest::reach(const Stop& stop) {
                      [&] { return pictures.count_locked() > held_at && !pictures.off_colour_locked(probes); })) {
     const std::optional<OffProbe> off = pictures.look(probes).off;
     if (!off) {
-      ADD_FAILURE() << "No picture was presented at " << stop.name << " after it was reached; " << road().where();
+      ADD_FAILURE() << "No picture was presented at " << stop.name << " after it was reached; " << road().where()
+                    << "; " << RendererSeen::now(pictures).since(at_hold);
       return false;
     }
     if (!stop.picture.empty())
       pictures.keep(picture_name(stop.picture + "_failed"));
     ADD_FAILURE() << "The picture at " << stop.name << " never showed its probes: " << off->text() << " on the last; "
-                  << road().where();
+                  << road().where() << "; " << RendererSeen::now(pictures).since(at_hold);
     return false;
   }
   if (!stop.picture.empty()) {
