@@ -60,6 +60,12 @@ endif()
 add_library(velt_guest_options INTERFACE)
 target_compile_options(velt_guest_options INTERFACE -ffp-contract=off -fno-fast-math -fwrapv)
 target_link_libraries(velt_guest_options INTERFACE velt_options)
+# The object check tells the one place that may call a native's body by its host form
+# (HOST_FORM_PLACES) by the object's line table: a build type without debug information
+# still gives guest code one.
+if(VELT_GUEST_OBJECT_CHECK)
+  target_compile_options(velt_guest_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-g1>)
+endif()
 # The flag reaches every program that links guest code, test programs among them; clang
 # refuses a precompiled header made without it in a file compiled with it (g++ takes
 # either), so with clang the test programs' shared header and every test program's own
