@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "event_table.h"
 #include "fatal.h"
@@ -36,10 +38,18 @@ struct EventMessage {
 };
 
 std::mutex event_mutex;
-EventMessage event_messages[10];  // indexed by event number; only 4, 5, 6 and 9 are kept
+EventMessage event_messages[10];  // indexed by event number; only the kept events' are set
+
+// The events whose registered message the services send, with their names.
+struct KeptEvent {
+  uint32_t event;
+  const char* name;
+};
+constexpr KeptEvent kKeptEvents[] = {{kEventSp, "SP"}, {kEventSi, "SI"}, {kEventAi, "AI"}, {kEventDp, "DP"}};
 
 bool is_kept_event(uint32_t event) {
-  return event == kEventSp || event == kEventSi || event == kEventAi || event == kEventDp;
+  return std::any_of(std::begin(kKeptEvents), std::end(kKeptEvents),
+                     [event](const KeptEvent& kept) { return kept.event == event; });
 }
 
 std::atomic<uint8_t*> events_rdram{nullptr};
@@ -332,6 +342,14 @@ void register_event_message(uint32_t event, uint32_t queue, uint32_t message) {
     return;
   std::lock_guard lock(event_mutex);
   event_messages[event] = EventMessage{queue, message};
+}
+
+std::vector<RegisteredEvent> registered_events() {
+  std::lock_guard lock(event_mutex);
+  std::vector<RegisteredEvent> events;
+  for (const KeptEvent& kept : kKeptEvents)
+    events.push_back({kept.name, event_messages[kept.event].queue});
+  return events;
 }
 
 void send_sp_done_message() {

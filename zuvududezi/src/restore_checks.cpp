@@ -111,16 +111,19 @@ std::string walk_run_queue(uint8_t* image, const std::vector<LiveThread>& live, 
   return walk_list(image, live, kRunQueue, heads.empty() ? marked.front() : heads.front(), seen);
 }
 
-// Why a queue, whose lists the image links, has no ring in the image that the queue code
-// can take (its record outside the image, unaligned, or its fields out of range); empty
-// when it has one. Its first message would end the program.
-std::string linked_queue_fault(uint8_t* image, uint32_t queue) {
+}  // namespace
+
+std::string image_queue_fault(uint8_t* image, uint32_t queue) {
   if (std::string fault = image_place_fault(queue, MessageQueueRecord::kSize, kWordAlignment); !fault.empty())
     return fault;
-  return queue_ring_fault(image, queue);
+  if (std::string fault = queue_ring_fault(image, queue); !fault.empty())
+    return fault;
+  const MessageQueueRecord q(image, queue);
+  const uint64_t bytes = 4 * uint64_t{static_cast<uint32_t>(q.capacity())};
+  if (std::string fault = image_place_fault(q.messages(), bytes, kWordAlignment); !fault.empty())
+    return "keeps its messages at " + hex(q.messages()) + ", which " + fault;
+  return {};
 }
-
-}  // namespace
 
 std::string check_places(uint8_t* rdram, uint8_t* image) {
   for (const LiveThread& thread : live_threads(rdram)) {
@@ -148,7 +151,7 @@ std::string check_records(uint8_t* rdram, uint8_t* image) {
   return {};
 }
 
-std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedTimer>& timers) {
+std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<PostedQueue>& posted) {
   const std::vector<LiveThread> live = live_threads(rdram);
   const std::vector<uint32_t> threads = threads_of_this_run(rdram, image, live);
   std::vector<uint32_t> lists;
@@ -169,15 +172,14 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedT
         lists.push_back(list);
       linked = linked || contains(lists, list);
     }
-    if (const std::string fault = linked ? linked_queue_fault(image, queue) : ""; !fault.empty())
+    if (const std::string fault = linked ? image_queue_fault(image, queue) : ""; !fault.empty())
       return "the queue at " + hex(queue) + ", whose wait list the state links, " + fault;
   }
-  for (const ArmedTimer& armed : timers) {
-    const uint32_t queue = GuestTimerRecord(image, armed.timer).queue();
+  for (const auto& [sender, queue] : posted) {
     if (queue == 0)
       continue;
-    if (const std::string fault = linked_queue_fault(image, queue); !fault.empty())
-      return "the timer at " + hex(armed.timer) + " sends to " + hex(queue) + ", a queue that " + fault;
+    if (const std::string fault = image_queue_fault(image, queue); !fault.empty())
+      return sender + " sends to " + hex(queue) + ", a queue that " + fault;
     for (const uint32_t list : {receivers_list(queue), senders_list(queue)}) {
       if (!contains(lists, list))
         lists.push_back(list);

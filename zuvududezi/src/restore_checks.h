@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "zuvududezi/timers.h"
-
 namespace zuvududezi {
 
 // Places: every guest thread that lives now waits in the image where it waits now (in
@@ -19,15 +17,28 @@ std::string check_places(uint8_t* rdram, uint8_t* image);
 // Records: every record a thread was created at in this run that the image has as a
 // thread (its context word a handle) is a thread that runs here.
 std::string check_records(uint8_t* rdram, uint8_t* image);
+// Why the queue at `queue` has no ring in the image that the queue code can take (its
+// record outside the image or unaligned, its fields out of range, or its messages outside
+// the image); empty when it has one. A message to it would end the program.
+std::string image_queue_fault(uint8_t* image, uint32_t queue);
+
+// A queue the services send to on their own once the state is loaded (an armed timer's,
+// a registered event's), with who sends there as the messages about a state name it
+// ("the timer at 0x80140000", "the VI event").
+struct PostedQueue {
+  std::string sender;
+  uint32_t queue;
+};
+
 // Lists: every list the image links ends, has no loop and holds only threads that run
 // here, each at its own record, aligned and inside the image, with its own handle, and
 // waiting in that list as its record says; and every thread of this run whose record
 // says it waits in a list is reached by that list. The lists linked are those the
 // image's threads of this run wait in, the two lists of every queue used in this run
 // whose first record says it waits there (at another moment the same memory may hold
-// other data), the two lists of each armed timer's queue, and the run queue as the
-// image's records mark it. Every queue of these lists that this run used, and each
-// armed timer's queue, is a ring in the image that the queue code can take.
-std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<ArmedTimer>& timers);
+// other data), the two lists of each posted queue, and the run queue as the image's
+// records mark it. Every queue of these lists that this run used, and each posted queue,
+// is a ring in the image that the queue code can take, its messages inside the image.
+std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<PostedQueue>& posted);
 
 }  // namespace zuvududezi

@@ -154,6 +154,22 @@ std::string host_busy_reason() {
   return host_settled() ? std::string() : "the host has work or messages for the guest under way";
 }
 
+namespace {
+
+// The queues the services send to once a state is loaded: the state's armed timers',
+// as its image has them, the VI's retrace event's and the registered events'.
+std::vector<PostedQueue> posted_queues(uint8_t* image, const std::vector<ArmedTimer>& timers) {
+  std::vector<PostedQueue> posted;
+  for (const ArmedTimer& armed : timers)
+    posted.push_back({"the timer at " + hex(armed.timer), GuestTimerRecord(image, armed.timer).queue()});
+  posted.push_back({"the VI event", vi_pending_state().event_queue});
+  for (const RegisteredEvent& event : registered_events())
+    posted.push_back({"the " + std::string(event.name) + " event", event.queue});
+  return posted;
+}
+
+}  // namespace
+
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records) {
   if (std::string busy = host_busy_reason(); !busy.empty())
     return busy;
@@ -171,7 +187,7 @@ std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::ve
     if (std::string mismatch = check(rdram, saved_memory); !mismatch.empty())
       return mismatch;
   }
-  return check_lists(rdram, saved_memory, timers);
+  return check_lists(rdram, saved_memory, posted_queues(saved_memory, timers));
 }
 
 void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_records) {

@@ -21,8 +21,8 @@ inline constexpr uint32_t kWordAlignment = 4;
 // Why a record of `size` bytes at `address`, which the guest aligns to `alignment`,
 // cannot be read from an image: it "lies outside the state's memory" (in part, or
 // whole) or "is not aligned"; empty when it can be.
-inline std::string image_place_fault(uint32_t address, uint32_t size, uint32_t alignment) {
-  if (address < kImageStart || address - kImageStart > kImageSize - size)
+inline std::string image_place_fault(uint32_t address, uint64_t size, uint32_t alignment) {
+  if (address < kImageStart || size > kImageSize || address - kImageStart > kImageSize - size)
     return "lies outside the state's memory";
   if (address % alignment != 0)
     return "is not aligned";

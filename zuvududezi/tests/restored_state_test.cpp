@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "os_fixture.h"
+#include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/restored_state.h"
 #include "zuvududezi/scheduler.h"
@@ -178,8 +179,11 @@ TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
 // thing changed: B and C wait in queue 0, D and E are ready in the run queue behind A,
 // queue 1 has been used and has no waiter. Every record the image links is checked, in
 // every list it links, the run queue too, and every thread is reached by the list it
-// says it waits in; every queue whose lists the image links, and every armed timer's
-// (a row's timers, listed in the services' block), is a ring the queue code can take.
+// says it waits in; every queue whose lists the image links, every armed timer's (a
+// row's timers, listed in the services' block) and every queue this run registered an
+// event's message to (the VI's retrace event, the SP, SI, AI and DP events) is a ring
+// the queue code can take, its messages in the image: the services' first message to
+// one that is not would end the program.
 // An address outside the image and one not aligned are told apart. Each edit is
 // refused with what it found, the process lives on, and the image as it was taken
 // still restores.
@@ -209,6 +213,9 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
     const auto set_timer_queue = [&](uint8_t* image, uint32_t queue) {
       GuestTimerRecord(image, timer).queue() = queue;
     };
+    // The events' queues: the VI's retrace event and the registered events'.
+    enum Event : int { kVi, kSp, kSi, kAi, kDp };
+    const auto event_queue = [](Event event) { return queue_record(5 + event); };
     struct Case {
       const char* name;
       std::function<void(uint8_t* image)> edit;
@@ -321,6 +328,53 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
          [&](uint8_t* image) { set_timer_queue(image, 0x83FFFFF0); },
          "the timer at 0x80140000 sends to 0x83FFFFF0, a queue that lies outside the state's memory",
          {timer}},
+        {"a timer's queue keeping its messages outside the image",
+         [&](uint8_t* image) {
+           set_timer_queue(image, queue_record(1));
+           MessageQueueRecord(image, queue_record(1)).messages() = 0;
+         },
+         "the timer at 0x80140000 sends to 0x80110020, a queue that keeps its messages at 0x00000000, which lies "
+         "outside the state's memory",
+         {timer}},
+        // The queues the services send the events' messages to, as this run registered
+        // them: each is the image's once the state is loaded.
+        {"the VI event's queue of capacity 0",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).capacity() = 0; },
+         "the VI event sends to 0x801100A0, a queue that has capacity 0"},
+        {"the VI event's queue of negative capacity",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).capacity() = -1; },
+         "the VI event sends to 0x801100A0, a queue that has capacity -1"},
+        {"the VI event's queue holding more than its capacity",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).valid() = 5; },
+         "the VI event sends to 0x801100A0, a queue that holds 5 messages but has capacity 4"},
+        {"the VI event's queue whose first message lies past its capacity",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).first() = 4; },
+         "the VI event sends to 0x801100A0, a queue that has first index 4 outside its capacity 4"},
+        {"the VI event's queue keeping its messages across the image's end",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).messages() = 0x83FFFFF8; },
+         "the VI event sends to 0x801100A0, a queue that keeps its messages at 0x83FFFFF8, which lies outside the "
+         "state's memory"},
+        {"the VI event's queue keeping its messages unaligned",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).messages() = queue_messages(5) + 2; },
+         "the VI event sends to 0x801100A0, a queue that keeps its messages at 0x80120502, which is not aligned"},
+        {"the SP event's queue of capacity 0",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kSp)).capacity() = 0; },
+         "the SP event sends to 0x801100C0, a queue that has capacity 0"},
+        {"the SI event's queue of capacity 0",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kSi)).capacity() = 0; },
+         "the SI event sends to 0x801100E0, a queue that has capacity 0"},
+        {"the AI event's queue of capacity 0",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kAi)).capacity() = 0; },
+         "the AI event sends to 0x80110100, a queue that has capacity 0"},
+        {"the DP event's queue of capacity 0",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kDp)).capacity() = 0; },
+         "the DP event sends to 0x80110120, a queue that has capacity 0"},
+        {"an event's queue whose first waiter is no thread that runs here",
+         [&](uint8_t* image) {
+           place_absent_thread(image, event_queue(kSi), 9);
+           guest::store<uint32_t>(image, event_queue(kSi), absent_thread);
+         },
+         "thread record 0x80100140 in the list at 0x801100E0 is no thread that runs here"},
     };
     // The services' block as its form 1 lays it out: the form, the count, then each
     // timer's record and its countdown's two words, low first.
@@ -353,6 +407,13 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
       guest_thread_start(r, e);
       guest_queue_send(r, queue_record(1), 1, 0);
       guest_queue_receive(r, queue_record(1), 0, 0);
+      for (const Event event : {kVi, kSp, kSi, kAi, kDp})
+        make_queue(r, 5 + event, 4);
+      vi_set_event(event_queue(kVi), 1, 1);
+      register_event_message(kEventSp, event_queue(kSp), 1);
+      register_event_message(kEventSi, event_queue(kSi), 1);
+      register_event_message(kEventAi, event_queue(kAi), 1);
+      register_event_message(kEventDp, event_queue(kDp), 1);
       const std::vector<uint8_t> image = image_of(r);
       for (const Case& edit : cases) {
         std::vector<uint8_t> edited = image;

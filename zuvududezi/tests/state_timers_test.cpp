@@ -248,6 +248,7 @@ TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
          [&](std::vector<uint32_t>&, uint8_t* image) {
            GuestTimerRecord(image, timer).queue() = queue_record(2);
            MessageQueueRecord(image, queue_record(2)).capacity() = 1;
+           MessageQueueRecord(image, queue_record(2)).messages() = queue_messages(2);
            MessageQueueRecord(image, queue_record(2)).receivers() = absent_thread;
            GuestThreadRecord(image, absent_thread).context() = 9;
          },

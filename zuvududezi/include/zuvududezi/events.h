@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/clock.h"
@@ -38,6 +39,13 @@ bool wait_graphics_tasks_read(SteadyTime deadline);
 bool wait_renderer_memory_work(const std::function<bool()>& goes_on);
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message);
+// Each event whose registered message the services send (SP, SI, AI, DP), by its name,
+// with the queue it is sent to now: 0 where none is registered.
+struct RegisteredEvent {
+  const char* name;
+  uint32_t queue;
+};
+std::vector<RegisteredEvent> registered_events();
 void send_sp_done_message();
 void send_dp_done_message();
 void send_si_message(uint8_t* rdram);

@@ -63,10 +63,12 @@ std::string host_busy_reason();
 // waits in the image where it waits now (in the run queue, in a queue's wait list, or
 // in none) as the same thread; every thread record the image has as a thread of this
 // run (those that live now, every record a thread was created at in this run) lives
-// now; and every wait list and the run queue the image links ends and holds only
-// threads that live now (see restore_checks.h). `host_records` is the state's block of
-// the services' records (host_records_for_state), null for a state that has none; a
-// malformed one is named. Else the first thread, list, record or host work that
+// now; every wait list and the run queue the image links ends and holds only threads
+// that live now; and every queue the services will send to on their own (the state's
+// armed timers', the VI's retrace event's, the registered SP, SI, AI and DP events') is
+// a ring in the image the queue code can take (see restore_checks.h). `host_records` is
+// the state's block of the services' records (host_records_for_state), null for a state
+// that has none; a malformed one is named. Else the first thread, list, record or host work that
 // differs. Called by the thread holding the turn.
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records = nullptr);
 
