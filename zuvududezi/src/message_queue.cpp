@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -82,18 +83,24 @@ void set_waiting(bool waits) {
   note_if_caught_up();
 }
 
-// The queue record, after making sure its fields describe a ring that can exist.
-MessageQueueRecord checked_queue(uint8_t* rdram, uint32_t queue) {
+// The queue record, after making sure its fields describe a ring that can exist. A record
+// whose fields describe none is the guest's fault and ends the program, unless a loaded
+// state may have brought it (pass_over_broken_ring): there is no ring then, and the
+// queue takes no message and holds none.
+std::optional<MessageQueueRecord> checked_queue(uint8_t* rdram, uint32_t queue) {
   if (queue == 0)
     ZUVU_FAIL("A message was sent to or received from the null message queue");
-  if (const std::string fault = queue_ring_fault(rdram, queue); !fault.empty())
-    ZUVU_FAIL("Message queue at 0x%08X %s", queue, fault.c_str());
+  if (const std::string fault = queue_ring_fault(rdram, queue); !fault.empty()) {
+    if (!pass_over_broken_ring(queue, fault))
+      ZUVU_FAIL("Message queue at 0x%08X %s", queue, fault.c_str());
+    return std::nullopt;
+  }
   return MessageQueueRecord(rdram, queue);
 }
 
 // A queue a guest thread stores a message in or takes one from.
-MessageQueueRecord used_queue(uint8_t* rdram, uint32_t queue) {
-  const MessageQueueRecord q = checked_queue(rdram, queue);
+std::optional<MessageQueueRecord> used_queue(uint8_t* rdram, uint32_t queue) {
+  std::optional<MessageQueueRecord> q = checked_queue(rdram, queue);
   used_queues.insert({rdram, queue});
   return q;
 }
@@ -106,12 +113,15 @@ int32_t ring_slot(int32_t from, int32_t steps, int32_t capacity) {
                               static_cast<uint32_t>(capacity));
 }
 
-// Waits in the queue's list until the partner operation makes the caller ready.
-void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
+// Waits in the queue's list until the partner operation makes the caller ready. A queue
+// without a ring has no list a partner could wake the caller from (its words may be any
+// other data): the caller waits in none, as a stopped thread does.
+void block_in(uint8_t* rdram, uint32_t list, uint32_t queue, bool has_ring) {
   const uint32_t self = current_guest_thread();
   if (self == 0)
     ZUVU_FAIL("A host thread without a guest thread cannot block on message queue 0x%08X", queue);
-  wait_list_insert(rdram, list, self);
+  if (has_ring)
+    wait_list_insert(rdram, list, self);
   give_up_turn(rdram);
 }
 
@@ -129,23 +139,23 @@ void wake_first_waiter(uint8_t* rdram, uint32_t list) {
 }
 
 bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool jam, bool block) {
-  MessageQueueRecord q = used_queue(rdram, queue);
-  while (q.valid() >= q.capacity()) {
+  std::optional<MessageQueueRecord> q = used_queue(rdram, queue);
+  while (!q || q->valid() >= q->capacity()) {
     if (!block)
       return false;
-    block_in(rdram, senders_list(queue), queue);
+    block_in(rdram, senders_list(queue), queue, q.has_value());
     q = checked_queue(rdram, queue);
   }
-  const int32_t capacity = q.capacity();
+  const int32_t capacity = q->capacity();
   int32_t slot;
   if (jam) {
-    q.first() = ring_slot(q.first(), capacity - 1, capacity);
-    slot = q.first();
+    q->first() = ring_slot(q->first(), capacity - 1, capacity);
+    slot = q->first();
   } else {
-    slot = ring_slot(q.first(), q.valid(), capacity);
+    slot = ring_slot(q->first(), q->valid(), capacity);
   }
-  q.message_slot(slot) = message;
-  q.valid() += 1;
+  q->message_slot(slot) = message;
+  q->valid() += 1;
   wake_first_waiter(rdram, receivers_list(queue));
   return true;
 }
@@ -192,19 +202,19 @@ int32_t guest_queue_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_
 
 int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_t flag) {
   deliver_host_messages(rdram);
-  MessageQueueRecord q = used_queue(rdram, queue);
-  while (q.valid() == 0) {
+  std::optional<MessageQueueRecord> q = used_queue(rdram, queue);
+  while (!q || q->valid() == 0) {
     if (flag != kBlock) {
       preempt_check(rdram);
       return -1;
     }
-    block_in(rdram, receivers_list(queue), queue);
+    block_in(rdram, receivers_list(queue), queue, q.has_value());
     q = checked_queue(rdram, queue);
   }
   if (out != 0)
-    guest::store<uint32_t>(rdram, out, q.message_slot(q.first()));
-  q.valid() -= 1;
-  q.first() = ring_slot(q.first(), 1, q.capacity());
+    guest::store<uint32_t>(rdram, out, q->message_slot(q->first()));
+  q->valid() -= 1;
+  q->first() = ring_slot(q->first(), 1, q->capacity());
   wake_first_waiter(rdram, senders_list(queue));
   preempt_check(rdram);
   return 0;
@@ -233,13 +243,16 @@ std::vector<uint32_t> used_queue_records(uint8_t* rdram) {
   return queues;
 }
 
-int32_t guest_queue_count(uint8_t* rdram, uint32_t queue) { return checked_queue(rdram, queue).valid(); }
+int32_t guest_queue_count(uint8_t* rdram, uint32_t queue) {
+  const std::optional<MessageQueueRecord> q = checked_queue(rdram, queue);
+  return q ? q->valid() : 0;
+}
 
 bool guest_queue_empty(uint8_t* rdram, uint32_t queue) { return guest_queue_count(rdram, queue) == 0; }
 
 bool guest_queue_full(uint8_t* rdram, uint32_t queue) {
-  const MessageQueueRecord q = checked_queue(rdram, queue);
-  return q.valid() >= q.capacity();
+  const std::optional<MessageQueueRecord> q = checked_queue(rdram, queue);
+  return !q || q->valid() >= q->capacity();
 }
 
 void post_host_message(uint32_t queue, uint32_t message, bool jam) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "host_records.h"
@@ -168,6 +169,9 @@ std::vector<PostedQueue> posted_queues(uint8_t* image, const std::vector<ArmedTi
   return posted;
 }
 
+// The queues whose broken ring a loaded state brought, each warned of once.
+std::set<uint32_t> broken_rings_told;
+
 }  // namespace
 
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records) {
@@ -209,6 +213,17 @@ void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_rec
 }
 
 std::vector<uint8_t> host_records_for_state(uint8_t* /*rdram*/) { return encode_host_records(armed_timers()); }
+
+bool pass_over_broken_ring(uint32_t queue, const std::string& fault) {
+  if (!state_restored.load())
+    return false;
+  if (broken_rings_told.insert(queue).second) {
+    std::fprintf(stderr,
+                 "[WARN] Message queue at 0x%08X, from a loaded state, %s: it takes no message and holds none.\n",
+                 queue, fault.c_str());
+  }
+  return true;
+}
 
 bool drop_absent_waiter(uint8_t* rdram, uint32_t list) {
   if (!state_restored.load())

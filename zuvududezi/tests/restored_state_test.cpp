@@ -3,6 +3,7 @@
 // and messages the host has under way for the guest.
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -494,6 +495,94 @@ TEST(RestoredState, AWaiterTheLoadCouldNotSeeIsDroppedWhenAMessageComes) {
                             "not wait there: it is dropped from the list."),
             std::string::npos)
       << result.err;
+}
+
+// A queue this run used that the state links from no list is not the load's to judge:
+// at the state's moment its memory may hold other data (a queue made on a thread's stack
+// for one request, made again before its next use). The restored game's own use of such
+// a queue whose ring cannot exist is its own fault, not the program's end: the queue
+// takes no message (a send, a jam, a host message) and holds none (a take, its count), a
+// warning names it once, a thread that would wait on it waits in no list, for good, and
+// the other threads go on. Before any load the same record ends the program.
+TEST(RestoredState, AQueueTheLoadCouldNotJudgeWhoseRingCannotExistFailsTheGamesOwnUse) {
+  struct Ring {
+    const char* fault;
+    void (*edit)(const MessageQueueRecord& q);
+  };
+  static constexpr Ring kRings[] = {
+      {"has capacity 0", [](const MessageQueueRecord& q) { q.capacity() = 0; }},
+      {"has capacity -4", [](const MessageQueueRecord& q) { q.capacity() = -4; }},
+      {"holds 5 messages but has capacity 4", [](const MessageQueueRecord& q) { q.valid() = 5; }},
+      {"has first index 4 outside its capacity 4", [](const MessageQueueRecord& q) { q.first() = 4; }},
+  };
+  const platform::testing::ChildResult result = platform::testing::run_in_child([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    std::string mismatch = "not checked";
+    const uint32_t waits = add_entry([&](uint8_t* r, uint32_t) {
+      log.add("C waits");
+      guest_queue_receive(r, queue_record(1), kReceived, kBlock);
+      log.add("C took a message");
+    });
+    const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
+        log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
+      }
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 4);
+      guest_thread_create(r, thread_record(1), 2, b_entry, 0, stack_top(1), 20);
+      guest_thread_start(r, thread_record(1));
+      for (size_t i = 0; i < std::size(kRings); ++i) {
+        const int q = 1 + static_cast<int>(i);
+        make_queue(r, q, 4);
+        guest_queue_send(r, queue_record(q), 1, 0);
+        guest_queue_receive(r, queue_record(q), 0, 0);
+      }
+      std::vector<uint8_t> image = image_of(r);
+      for (size_t i = 0; i < std::size(kRings); ++i)
+        kRings[i].edit(MessageQueueRecord(image.data(), queue_record(1 + static_cast<int>(i))));
+      mismatch = restore_mismatch(r, image.data());
+      std::memcpy(r, image.data(), kStateImageSize);
+      adopt_restored_threads(r);
+      for (size_t i = 0; i < std::size(kRings); ++i) {
+        const uint32_t queue = queue_record(1 + static_cast<int>(i));
+        std::string uses = std::string(kRings[i].fault) + ":";
+        uses += " send " + std::to_string(guest_queue_send(r, queue, 2, 0));
+        uses += " jam " + std::to_string(guest_queue_jam(r, queue, 3, 0));
+        uses += " take " + std::to_string(guest_queue_receive(r, queue, kReceived, 0));
+        uses += " count " + std::to_string(guest_queue_count(r, queue));
+        uses += std::string(" empty ") + (guest_queue_empty(r, queue) ? "yes" : "no");
+        uses += std::string(" full ") + (guest_queue_full(r, queue) ? "yes" : "no");
+        post_host_message(queue, 4, false);
+        deliver_host_messages(r);
+        log.add(uses);
+      }
+      guest_thread_create(r, thread_record(2), 3, waits, 0, stack_top(2), 30);
+      guest_thread_start(r, thread_record(2));
+      guest_queue_send(r, queue_record(0), 7, kBlock);
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    std::vector<std::string> expected;
+    for (const Ring& ring : kRings)
+      expected.push_back(std::string(ring.fault) + ": send -1 jam -1 take -1 count 0 empty yes full yes");
+    expected.insert(expected.end(), {"C waits", "B took 7"});
+    s.expect_log(expected);
+    EXPECT_EQ(mismatch, "") << "the load does not judge a queue the state links from no list";
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  for (size_t i = 0; i < std::size(kRings); ++i) {
+    char warning[160];
+    std::snprintf(warning, sizeof warning,
+                  "[WARN] Message queue at 0x%08X, from a loaded state, %s: it takes no message and holds none.\n",
+                  queue_record(1 + static_cast<int>(i)), kRings[i].fault);
+    size_t count = 0;
+    for (size_t at = result.err.find(warning); at != std::string::npos; at = result.err.find(warning, at + 1))
+      ++count;
+    EXPECT_EQ(count, 1u) << warning << result.err;
+  }
 }
 
 // In a run that loaded no state, a waiter that is no thread is the services' own fault:

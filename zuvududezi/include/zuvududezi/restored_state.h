@@ -85,6 +85,16 @@ void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_rec
 // timer that fell due during the hold is due, 0).
 std::vector<uint8_t> host_records_for_state(uint8_t* rdram);
 
+// For a queue whose record describes no ring that can exist (`fault`, as
+// queue_ring_fault names it), which a guest thread or a host message uses: once a state
+// was loaded, it may be memory of the saved run that the load could not judge (a queue
+// this run used that the state links from no list: at the state's moment the same memory
+// may hold other data). It is then the guest's own fault: a warning names the queue (once)
+// and the answer is true, and the queue takes no message and holds none (an operation
+// that would block waits for good, in no list). Before any load such a record is the
+// guest's broken record, and the answer is false.
+bool pass_over_broken_ring(uint32_t queue, const std::string& fault);
+
 // For a wait list a message is to wake the first thread of: once a state was loaded,
 // its first record may be one of the saved run that no thread runs here, or one that
 // waits in another list (in a queue whose list restore_mismatch could not take for
