@@ -169,6 +169,16 @@ std::vector<PostedQueue> posted_queues(uint8_t* image, const std::vector<ArmedTi
   return posted;
 }
 
+// For a state that does not say which timers it had armed: whether this run's timer at
+// `timer`, armed with `arming`, is one the restored memory still has, its record naming
+// the same queue, message and interval, with a ring there that the queue code can take.
+bool restored_memory_keeps(uint8_t* rdram, uint32_t timer, const TimerArming& arming) {
+  const GuestTimerRecord record(rdram, timer);
+  if (TimerArming{record.queue(), record.message(), record.interval()} != arming)
+    return false;
+  return arming.queue == 0 || image_queue_fault(rdram, arming.queue).empty();
+}
+
 // The queues whose broken ring a loaded state brought, each warned of once.
 std::set<uint32_t> broken_rings_told;
 
@@ -204,10 +214,12 @@ void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_rec
   }
   adopt_run_queue(rdram, ready);
   std::vector<ArmedTimer> timers;
-  if (host_records != nullptr && !host_records->empty() && decode_host_records(*host_records, timers).empty())
+  if (host_records != nullptr && !host_records->empty() && decode_host_records(*host_records, timers).empty()) {
     replace_armed_timers(timers);
-  else
-    drop_armed_timers();
+  } else {
+    keep_armed_timers(
+        [rdram](uint32_t timer, const TimerArming& arming) { return restored_memory_keeps(rdram, timer, arming); });
+  }
   vi_release_framebuffers();
   queue_renderer_action(RestoredStateAction{});
 }

@@ -181,48 +181,73 @@ void replace_armed_timers(const std::vector<ArmedTimer>& timers) {
   queue_timer_action(WakeTimerAction{});
 }
 
-void drop_armed_timers() { replace_armed_timers({}); }
+void keep_armed_timers(const std::function<bool(uint32_t timer, const TimerArming& arming)>& keeps) {
+  {
+    std::lock_guard lock(timer_mutex);
+    timer_actions.clear();
+    if (!timer_scheduler)
+      return;
+    timer_scheduler->keep(keeps);
+  }
+  queue_timer_action(WakeTimerAction{});
+}
 
 std::vector<ArmedTimer> TimerScheduler::armed(uint64_t now) const {
   std::vector<ArmedTimer> timers;
-  for (const auto& [timer, expiry] : expiry_of_)
-    timers.push_back({timer, expiry > now ? expiry - now : 0});
+  for (const auto& [timer, entry] : entry_of_)
+    timers.push_back({timer, entry.expiry > now ? entry.expiry - now : 0});
   return timers;
 }
 
 void TimerScheduler::replace(const std::vector<ArmedTimer>& timers, uint64_t now) {
   by_expiry_.clear();
-  expiry_of_.clear();
+  entry_of_.clear();
   for (const ArmedTimer& armed : timers) {
     const uint64_t expiry = armed.countdown <= UINT64_MAX - now ? now + armed.countdown : UINT64_MAX;
     GuestTimerRecord(rdram_, armed.timer).set_expiry(expiry);
-    insert(armed.timer, expiry);
+    insert(armed.timer, {expiry, arming_of(armed.timer)});
   }
 }
 
-void TimerScheduler::insert(uint32_t timer, uint64_t expiry) {
+void TimerScheduler::keep(const std::function<bool(uint32_t timer, const TimerArming& arming)>& keeps) {
+  for (auto at = entry_of_.begin(); at != entry_of_.end();) {
+    const auto [timer, entry] = *at++;
+    if (keeps(timer, entry.arming))
+      GuestTimerRecord(rdram_, timer).set_expiry(entry.expiry);
+    else
+      erase(timer);
+  }
+}
+
+TimerArming TimerScheduler::arming_of(uint32_t timer) const {
+  const GuestTimerRecord t(rdram_, timer);
+  return {t.queue(), t.message(), t.interval()};
+}
+
+void TimerScheduler::insert(uint32_t timer, const Entry& entry) {
   erase(timer);
-  by_expiry_.emplace(expiry, timer);
-  expiry_of_[timer] = expiry;
+  by_expiry_.emplace(entry.expiry, timer);
+  entry_of_[timer] = entry;
 }
 
 void TimerScheduler::erase(uint32_t timer) {
-  const auto found = expiry_of_.find(timer);
-  if (found == expiry_of_.end())
+  const auto found = entry_of_.find(timer);
+  if (found == entry_of_.end())
     return;
-  by_expiry_.erase({found->second, timer});
-  expiry_of_.erase(found);
+  by_expiry_.erase({found->second.expiry, timer});
+  entry_of_.erase(found);
 }
 
 void TimerScheduler::apply(const TimerAction& action) {
   if (const auto* add = std::get_if<AddTimerAction>(&action)) {
-    insert(add->timer, GuestTimerRecord(rdram_, add->timer).expiry());
+    insert(add->timer, {GuestTimerRecord(rdram_, add->timer).expiry(), arming_of(add->timer)});
   } else if (const auto* remove = std::get_if<RemoveTimerAction>(&action)) {
     erase(remove->timer);
   }
 }
 
 void TimerScheduler::fire(uint32_t timer, uint64_t now) {
+  const TimerArming arming = entry_of_.at(timer).arming;
   erase(timer);
   // The record is done with before the message goes: the guest may arm the timer again
   // as soon as it has the message.
@@ -232,7 +257,7 @@ void TimerScheduler::fire(uint32_t timer, uint64_t now) {
   const uint64_t interval = t.interval();
   if (interval != 0) {
     t.set_expiry(now + interval);
-    insert(timer, now + interval);
+    insert(timer, {now + interval, arming});
   }
   if (auto* hook = firing_hook.load())
     hook(timer);

@@ -292,40 +292,95 @@ TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
 }
 
 // A state of the form before the services' records (or one whose block is empty) does
-// not say which timers it had armed: this run's, armed in the timeline left behind, are
-// dropped at the load.
-TEST(TimersAndStates, AStateWithoutTimerRecordsDropsThisRunsTimers) {
+// not say which timers it had armed. A timer of this run goes on where the restored
+// memory still has its record as it was armed, naming the same queue, message and
+// interval, with a ring at that queue that the queue code can take: due as it was, its
+// record's expiry written so. Every other one belongs to the timeline left behind and is
+// dropped: it would send to whatever the restored memory holds where its queue was.
+TEST(TimersAndStates, AStateWithoutTimerRecordsKeepsTheTimersItsMemoryStillNames) {
   EXPECT_CHILD_OK([] {
     Scenario s;
     auto& [rdram, log, done] = s;
-    std::vector<ArmedTimer> before_load, without_block, with_empty_block;
-    std::string mismatch = "not checked";
+    const uint32_t timer = timer_record(3);
+    constexpr uint64_t kInterval = 1000 * kTicksPerSecond;
+    struct Case {
+      const char* name;
+      std::function<void(uint8_t* image)> edit;
+      bool kept;
+      bool empty_block = false;
+    };
+    const Case cases[] = {
+        {"named as armed", [](uint8_t*) {}, true},
+        {"named as armed, the state's block empty", [](uint8_t*) {}, true, true},
+        {"taken before the timer was armed",
+         [&](uint8_t* image) {
+           for (uint32_t at = 0; at < GuestTimerRecord::kSize; at += 4)
+             guest::store<uint32_t>(image, timer + at, 0);
+         },
+         false},
+        {"its record naming another queue",
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).queue() = queue_record(1); }, false},
+        {"its record naming another message",
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).message() = kTimerMessage + 1; }, false},
+        {"its record naming another interval",
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).set_interval(kInterval / 2); }, false},
+        {"its queue of capacity 0", [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).capacity() = 0; },
+         false},
+        {"its queue holding more than its capacity",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).valid() = 9; }, false},
+        {"its queue keeping its messages outside the image",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).messages() = 0; }, false},
+    };
+    std::string mismatch;
+    std::vector<std::vector<ArmedTimer>> before, after;
+    std::vector<uint64_t> armed_expiries, expiries;
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
       make_queue(r, 0, 4);
       make_queue(r, 1, 8);
       start_timer_thread(r);
       start_ticking_clock(r, queue_record(1));
-      settle_for_state(r);
-      const std::vector<uint8_t> image = image_of(r);
-      guest_set_timer(r, timer_record(3), 1000 * kTicksPerSecond, 0, queue_record(0), kTimerMessage);
-      before_load = armed_timers();
-      mismatch = restore_mismatch(r, image.data(), nullptr);
-      std::memcpy(r, image.data(), kStateImageSize);
-      adopt_restored_threads(r, nullptr);
-      without_block = armed_timers();
-      guest_set_timer(r, timer_record(3), 1000 * kTicksPerSecond, 0, queue_record(0), kTimerMessage);
-      const std::vector<uint8_t> empty;
-      adopt_restored_threads(r, &empty);
-      with_empty_block = armed_timers();
-      resume_after_state(true);
+      for (const Case& c : cases) {
+        // A busy machine may keep a try from its rest: the next one is taken.
+        for (int tries = 0; tries < 1000 && settle_for_state(r).outcome != SettleOutcome::kRested; ++tries)
+          resume_after_state(false);
+        guest_set_timer(r, timer, kInterval, kInterval, queue_record(0), kTimerMessage);
+        // The expiry a record of the saved run holds is of that run's clock.
+        std::vector<uint8_t> image = image_of(r);
+        GuestTimerRecord(image.data(), timer).set_expiry(0);
+        c.edit(image.data());
+        before.push_back(armed_timers());
+        armed_expiries.push_back(GuestTimerRecord(r, timer).expiry());
+        const std::vector<uint8_t> empty;
+        const std::vector<uint8_t>* block = c.empty_block ? &empty : nullptr;
+        mismatch += restore_mismatch(r, image.data(), block);
+        std::memcpy(r, image.data(), kStateImageSize);
+        adopt_restored_threads(r, block);
+        after.push_back(armed_timers());
+        expiries.push_back(GuestTimerRecord(r, timer).expiry());
+        resume_after_state(true);
+        // The next row starts from this run's memory as it was.
+        GuestTimerRecord(r, timer).queue() = queue_record(0);
+        make_queue(r, 0, 4);
+        guest_stop_timer(r, timer);
+      }
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    EXPECT_EQ(mismatch, "");
-    EXPECT_EQ(records_of(before_load), std::vector<uint32_t>{timer_record(3)});
-    EXPECT_EQ(without_block, std::vector<ArmedTimer>{});
-    EXPECT_EQ(with_empty_block, std::vector<ArmedTimer>{});
+    EXPECT_EQ(mismatch, "") << "a state is not refused for this run's timers";
+    ASSERT_EQ(after.size(), std::size(cases));
+    for (size_t i = 0; i < after.size(); ++i) {
+      SCOPED_TRACE(cases[i].name);
+      ASSERT_EQ(records_of(before[i]), std::vector<uint32_t>{timer});
+      if (!cases[i].kept) {
+        EXPECT_EQ(after[i], std::vector<ArmedTimer>{});
+        continue;
+      }
+      ASSERT_EQ(records_of(after[i]), std::vector<uint32_t>{timer});
+      EXPECT_LE(after[i][0].countdown, before[i][0].countdown) << "due as it was, not again from the load";
+      EXPECT_GT(after[i][0].countdown, 0u);
+      EXPECT_EQ(expiries[i], armed_expiries[i]) << "the record's expiry is this run's, not the image's";
+    }
   });
 }
 

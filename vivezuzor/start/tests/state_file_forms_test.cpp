@@ -67,17 +67,17 @@ void write_version_3_state(const fs::path& path, const std::vector<uint8_t>& ima
 
 std::vector<std::string> refusals;
 
-// B waits on queue 0 and logs what it takes. Two timers were armed and stopped again
-// before the state, so that its image holds their records: a periodic one to queue 0,
-// and a one-shot one to queue 2, which the image has no queue at. A takes the state in
-// the earlier form, then makes queue 2 and arms both timers again in this run. A loads
-// the state through the save-state queue, at frames of its own: the state does not say
-// which timers it had armed, so none is. This run's, which would read their restored
-// records when they fire, never do: the periodic one would wake B with a message of the
-// timeline left behind, the one-shot one would send to the restored memory at queue 2
-// and end the program. A timer armed after the load, due after both, wakes B, and is
-// the only one that does.
-TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedDropsThem) {
+// B waits on queue 0, the queue of a periodic timer, and logs what it takes. Two timers
+// were armed and stopped again before the state, so that its image holds their records:
+// the periodic one to queue 0, and a one-shot one to queue 2, which the image has no
+// queue at. A takes the state in the earlier form, then makes queue 2 and arms both
+// timers again in this run. A loads the state through the save-state queue, at frames of
+// its own: the state does not say which timers it had armed. The periodic timer's record
+// in the restored memory names the queue, the message and the interval it is armed with,
+// at a ring there: it goes on, and B, waiting on it in the state, wakes again (dropped,
+// B waited for good). The one-shot timer's queue has no ring in the restored memory: it
+// is dropped and never sends there. A timer armed after the load wakes B as well.
+TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedKeepsThoseItsMemoryStillNames) {
   EXPECT_CHILD_OK([] {
     Scenario s;
     auto& [rdram, log, done] = s;
@@ -86,7 +86,7 @@ TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedDropsThem) {
     std::string settled = "not settled";
     recomp::SaveStateResult queued = recomp::SaveStateResult::NotRunning;
     uint64_t loads = 0;
-    std::vector<ArmedTimer> armed_before_load, armed_after_load;
+    std::vector<ArmedTimer> armed_before_load, armed_after_load, armed_timers_at_end;
     bool old_timers_ran = false, woke_after_load = false;
     const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
       for (;;) {
@@ -129,6 +129,7 @@ TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedDropsThem) {
       log.add("loaded");
       guest_set_timer(r, timer_record(2), 200 * kTicksPerMs, 0, queue_record(0), kAfterLoad);
       woke_after_load = play_until(r, [&] { return log.contains("B took " + std::to_string(kAfterLoad)); });
+      armed_timers_at_end = armed_timers();
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
@@ -139,13 +140,17 @@ TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedDropsThem) {
     EXPECT_EQ(queued, recomp::SaveStateResult::Ok);
     EXPECT_EQ(loads, 1u);
     EXPECT_EQ(refusals, std::vector<std::string>{});
-    EXPECT_EQ(armed_after_load, std::vector<ArmedTimer>{});
+    ASSERT_EQ(armed_after_load.size(), 1u) << "the periodic timer, and not the one-shot one";
+    EXPECT_EQ(armed_after_load[0].timer, timer_record(1));
     EXPECT_TRUE(woke_after_load);
     const std::vector<std::string> entries = log.entries();
     const auto loaded = std::find(entries.begin(), entries.end(), "loaded");
-    EXPECT_EQ(std::vector<std::string>(loaded, entries.end()),
-              (std::vector<std::string>{"loaded", "B took " + std::to_string(kAfterLoad)}))
-        << "only the timer armed after the load wakes B";
+    const std::vector<std::string> after(loaded + 1, entries.end());
+    const std::string old = "B took " + std::to_string(kOld), armed_after = "B took " + std::to_string(kAfterLoad);
+    EXPECT_NE(std::find(after.begin(), after.end(), old), after.end()) << "the periodic timer wakes B again";
+    for (const std::string& entry : after)
+      EXPECT_TRUE(entry == old || entry == armed_after) << entry;
+    EXPECT_EQ(armed_timers_at_end.size(), 1u) << "the one-shot timer never came back";
   });
 }
 

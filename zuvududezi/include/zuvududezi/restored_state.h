@@ -74,10 +74,12 @@ std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::ve
 
 // Once the image is in guest memory: the run queue is the one its records link, the
 // Timer Thread's timers are the state's (`host_records`; a state without them, or with
-// an empty block, has none armed: its threads go on as after any state whose timers are
-// not known, and this run's, which would fire into the restored memory, are dropped),
-// the screen shows no buffer until the restored game swaps one in, and the renderer is
-// told (RestoredStateAction), behind the graphics tasks it has read.
+// an empty block, does not say which it had armed: a timer of this run whose record the
+// restored memory has naming the queue, the message and the interval it was armed with,
+// with a ring there that the queue code can take, goes on as it was, and the others,
+// which would fire into the restored memory, are dropped), the screen shows no buffer
+// until the restored game swaps one in, and the renderer is told (RestoredStateAction),
+// behind the graphics tasks it has read.
 void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_records = nullptr);
 
 // What the services keep beside guest memory that a state carries, taken at rest with

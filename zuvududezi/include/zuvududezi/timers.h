@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -64,15 +65,26 @@ std::vector<ArmedTimer> armed_timers();
 // countdown from now, its record's expiry written so; the actions not applied yet are
 // dropped. For a loaded state, whose timers these are.
 void replace_armed_timers(const std::vector<ArmedTimer>& timers);
-// Disarms every timer and drops the actions not applied yet: for a loaded state that
-// does not say which timers it had armed. This run's belong to the timeline left
-// behind, and would send to whatever the restored memory holds where their queues were.
-void drop_armed_timers();
+// What a timer was armed with, as its record held it when the Timer Thread took the
+// timer in: the queue its message goes to, the message and the interval.
+struct TimerArming {
+  uint32_t queue;
+  uint32_t message;
+  uint64_t interval;
+  bool operator==(const TimerArming&) const = default;
+};
+// Keeps each of the Timer Thread's timers that `keeps` takes (given its record and what
+// it was armed with), due as it was, its record's expiry written so, and disarms the
+// others; the actions not applied yet are dropped. For a loaded state that does not say
+// which timers it had armed: a timer of this run whose record the restored memory still
+// has as it was armed goes on, the others belong to the timeline left behind and would
+// send to whatever the restored memory holds where their queues were.
+void keep_armed_timers(const std::function<bool(uint32_t timer, const TimerArming& arming)>& keeps);
 
 // The Timer Thread's armed timers and its loop. Entries are ordered by the expiry
 // read when the timer was added, kept here rather than re-read from guest memory, so
 // a timer the guest re-arms while it is armed moves to its new place instead of
-// breaking the order, and a remove always finds it.
+// breaking the order, and a remove always finds it; each keeps what it was armed with.
 class TimerScheduler {
  public:
   // The time, the actions the loop waits on and the hold; the thread uses the real ones.
@@ -96,17 +108,25 @@ class TimerScheduler {
 
   size_t size() const { return by_expiry_.size(); }
   std::vector<ArmedTimer> armed(uint64_t now) const;
-  // Drops every timer, then arms each given one due its countdown from `now`.
+  // Drops every timer, then arms each given one due its countdown from `now`, armed as
+  // its record has it.
   void replace(const std::vector<ArmedTimer>& timers, uint64_t now);
+  // Drops every timer that `keeps` does not take; the others stay due as they were.
+  void keep(const std::function<bool(uint32_t timer, const TimerArming& arming)>& keeps);
 
  private:
-  void insert(uint32_t timer, uint64_t expiry);
+  struct Entry {
+    uint64_t expiry;
+    TimerArming arming;
+  };
+  void insert(uint32_t timer, const Entry& entry);
   void erase(uint32_t timer);
   void fire(uint32_t timer, uint64_t now);
+  TimerArming arming_of(uint32_t timer) const;
 
   uint8_t* rdram_;
   std::set<std::pair<uint64_t, uint32_t>> by_expiry_;
-  std::map<uint32_t, uint64_t> expiry_of_;
+  std::map<uint32_t, Entry> entry_of_;
 };
 
 }  // namespace zuvududezi
