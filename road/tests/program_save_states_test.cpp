@@ -114,13 +114,15 @@ class ProgramSaveStates : public ::testing::Test {
     focus_game();
   }
 
-  void end_session() {
+  // Ends the session with SIGTERM; the program has said nothing of a function it could
+  // not find, and has refused `refused_loads` states at their frames.
+  void end_session(size_t refused_loads = 0) {
     ASSERT_FALSE(child_->ended()) << "the program ended:\n" << read_file(log_);
     child_->send(SIGTERM);
     EXPECT_EQ(child_->exit_status(), 0) << read_file(log_);
     const std::string log = read_file(log_);
-    for (const char* fault : {"Failed to find function", "save state was not loaded"})
-      EXPECT_EQ(log.find(fault), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed to find function"), std::string::npos) << log;
+    EXPECT_EQ(count_of(log, "The queued save state was not loaded: "), refused_loads) << log;
   }
 
   // Restarts the program from the File menu: the program starts itself again in its
@@ -345,16 +347,25 @@ class ProgramSaveStates : public ::testing::Test {
       return submenu + " slot " + std::to_string(slot) + " could not be pressed";
     if (chosen)
       chosen();
+    if (std::string failure = answer_box(); !failure.empty())
+      return failure + " for " + submenu + " slot " + std::to_string(slot);
+    return show_menu_bar(false);
+  }
+
+  // Answers the next box the program puts up, and gives the game window the input focus
+  // again.
+  std::string answer_box() {
     if (!frames_->wait_shown("message box", "shown", std::to_string(++boxes_)))
-      return "no box came for " + submenu + " slot " + std::to_string(slot);
+      return "no box came";
     std::string box;
     if (!eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); }))
-      return "no message box for " + submenu + " slot " + std::to_string(slot);
+      return "no message box";
     xdotool({"windowfocus", "--sync", box});
     xdotool({"key", "Return"});
     if (!frames_->wait_boxes_answered(boxes_))
-      return "the box for " + submenu + " slot " + std::to_string(slot) + " was never answered";
-    return show_menu_bar(false);
+      return "the box was never answered";
+    focus_game();
+    return {};
   }
 
   // A value of the game steps' view, 0 before it shows one.
@@ -649,6 +660,29 @@ class ProgramSaveStates : public ::testing::Test {
     return saved(kWalkingSlot, failure);
   }
 
+  static size_t count_of(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++count;
+    return count;
+  }
+
+  // Slot `to` as slot `from` with its image of guest memory all zeros.
+  std::string zeroed_copy(int from, int to) {
+    const fs::path states = folder_.path() / "user" / "states";
+    const fs::path source = states / ("slot" + std::to_string(from) + ".qvvtstate");
+    const fs::path target = states / ("slot" + std::to_string(to) + ".qvvtstate");
+    std::error_code error;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (error)
+      return "slot " + std::to_string(from) + " could not be copied: " + error.message();
+    std::fstream file(target, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(32);
+    const std::vector<char> zeros(0x4000000, 0);
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    return file ? std::string() : "slot " + std::to_string(to) + " could not be written";
+  }
+
   platform::testing::TempFolder folder_;
   fs::path screen_folder_ = [this] {
     const fs::path folder = folder_.path() / "screen";
@@ -713,6 +747,27 @@ TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
   EXPECT_EQ(loaded_states(), 3u);
   ASSERT_NO_FATAL_FAILURE(end_session());
+}
+
+// A state the load refuses at its frames: the room's state with its image of guest
+// memory all zeros, its header and trailer as written. The game's frames try it and
+// refuse it in a box of their own; once it is answered the game goes on as it was: in
+// the room the player walks, Start opens the pause and closes it, each key waited for
+// through the game's controller reads. Twice, the second refusal over the first.
+TEST_F(ProgramSaveStates, ALoadRefusedAtItsFramesLeavesTheGameAnsweringThePad) {
+  ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
+  ASSERT_NO_FATAL_FAILURE(start_session(1));
+  ASSERT_EQ(follow_road("the intro's room", "the file's room"), "") << read_file(log_);
+  ASSERT_EQ(save(kStandingSlot), "");
+  ASSERT_EQ(zeroed_copy(kStandingSlot, kWalkingSlot), "");
+  for (int refusal = 1; refusal <= 2; ++refusal) {
+    SCOPED_TRACE("refusal " + std::to_string(refusal));
+    ASSERT_EQ(choose_slot(kLoadStateY, "Load State...", kWalkingSlot), "");
+    ASSERT_EQ(answer_box(), "") << read_file(log_);
+    ASSERT_EQ(room_answers(), "") << read_file(log_);
+  }
+  EXPECT_EQ(loaded_states(), 0u);
+  ASSERT_NO_FATAL_FAILURE(end_session(2));
 }
 
 // Loads across moments, filmed: from the battle's command menu to the room standing and
