@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -202,6 +203,41 @@ int own_processor() {
   }
   return 0;
 }
+
+// Whether process `pid` runs the file that stands at `file` now: the kernel's link to the
+// process's program file leads to that file (the same one, not one of its name); false
+// once the process has ended or when nothing stands there.
+bool runs_file_at(pid_t pid, const fs::path& file) {
+  struct stat running = {};
+  struct stat standing = {};
+  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  return stat(link.c_str(), &running) == 0 && stat(file.c_str(), &standing) == 0 && running.st_dev == standing.st_dev &&
+         running.st_ino == standing.st_ino;
+}
+
+// The game's steps as a wait read them, for its failure to tell: each value with the
+// milliseconds from the timeline's start at which it was first read, and the moments
+// marked between them.
+class StepsTimeline {
+ public:
+  void note(uint64_t steps) {
+    if (steps != last_)
+      add(std::to_string(steps));
+    last_ = steps;
+  }
+  void mark(const std::string& what) { add("(" + what + ")"); }
+  const std::string& text() const { return text_; }
+
+ private:
+  void add(const std::string& what) {
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+    text_ += (text_.empty() ? "" : " ") + what + " at " + std::to_string(since) + " ms";
+  }
+
+  Clock::time_point start_ = Clock::now();
+  std::optional<uint64_t> last_;
+  std::string text_;
+};
 
 // The slot's file holds a whole state: its mark, and more than its guest memory's bytes.
 void expect_whole_state(const fs::path& slot_file) {
@@ -599,7 +635,7 @@ class RestartTest : public ProgramQuitTest, public ::testing::WithParamInterface
 
 // Restart Game once the program's file changed while the program ran. With a new program
 // renamed over it (an update), the restart runs that program from the same path, in the
-// same process, which counts its steps from the first again in a window of its own. With
+// same process, whose game takes steps of its own in a window of its own. With
 // the file gone (moved or deleted), or with what stands at its path not one the program
 // may run or the system would run (a folder, a script whose interpreter is missing, bytes
 // that are no program, a program for another machine, one cut short after its first
@@ -618,17 +654,38 @@ TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSess
   ASSERT_NO_FATAL_FAILURE(start_program());
   ASSERT_NO_FATAL_FAILURE(show_menu_bar());
   row.change(program_file());
-  const uint64_t before = steps();
+  const pid_t pid = child_->pid();
+  if (row.reason == nullptr) {
+    ASSERT_FALSE(runs_file_at(pid, program_file())) << "the old program runs the new file";
+  }
   ASSERT_TRUE(choose_restart()) << "no Restart Game:\n" << log();
   if (row.reason == nullptr) {
+    // The new image's own start: the kernel shows the process running the file that now
+    // stands at the path, and no thread of the old image is left by then, so that once
+    // the old image's last views are moved aside the views file holds the new image's
+    // alone; then the new image's first step there. Once the row waited for a count below
+    // the old image's last and missed it: the new image's first steps came closer
+    // together than the row's polls.
+    StepsTimeline seen;
     ASSERT_TRUE(frontend::testing::eventually([&] {
-      const uint64_t now = steps();
-      return (now > 0 && now < before) || child_->ended();
-    })) << log();
-    ASSERT_FALSE(child_->ended()) << "the program did not start again:\n" << log();
+      seen.note(steps());
+      return runs_file_at(pid, program_file()) || child_->ended();
+    })) << "the process never ran the new file; steps seen "
+        << seen.text() << "\n"
+        << log();
+    ASSERT_FALSE(child_->ended()) << "the program ended instead of starting again:\n" << log();
+    const fs::path old_views = shots_.path() / "frame_views_of_the_old_image.txt";
     std::error_code error;
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(child_->pid()) + "/exe", error), program_file())
-        << "the restart ran another file";
+    fs::rename(frames_.file(), old_views, error);
+    seen.mark("the old image's views moved aside");
+    const bool stepped = frontend::testing::eventually([&] {
+      const uint64_t now = steps();
+      seen.note(now);
+      return now > 0 || child_->ended();
+    });
+    ASSERT_TRUE(stepped && !child_->ended())
+        << "the new image took no step; steps seen " << seen.text() << "\nthe old image's last views:\n"
+        << frontend::testing::read_file(old_views) << log();
     game_ = session::wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no window of the restarted program:\n" << log();
     EXPECT_EQ(log().find("could not restart"), std::string::npos) << log();
