@@ -16,6 +16,7 @@
 #include "frontend/runtime_link.h"
 #include "frontend/user_folder.h"
 #include "recomp/save_state.h"
+#include "recomp/state_bounds.h"
 
 namespace frontend {
 namespace {
@@ -32,9 +33,6 @@ struct SlotTexts {
 constexpr SlotTexts kSave{recomp::request_save_state, "Saved state slot ", ".", "Could not save state slot ", true};
 constexpr SlotTexts kLoad{recomp::request_load_state, "Queued load state slot ",
                           ". It will apply on the next game frame.", "Could not load state slot ", false};
-
-// A save with no answer a moment after the last frame that could take it never has one.
-constexpr std::chrono::milliseconds kMostAnswerWaitAtEnd{100};
 
 // The slots of the saves asked for whose outcome is not told yet, one entry per save,
 // and how many outcomes are being told.
@@ -162,10 +160,10 @@ void settle_slot_saves() {
   {
     std::unique_lock lock(flights_mutex);
     const auto told = [] { return flights.empty() && telling == 0; };
-    flight_told.wait_for(lock, kMostAnswerWaitAtEnd, told);
+    flight_told.wait_for(lock, recomp::kMostAnswerWaitAtEnd, told);
     untold.swap(flights);
     // An outcome being told is a line by now: the program puts up no more boxes.
-    flight_told.wait_for(lock, kMostAnswerWaitAtEnd, told);
+    flight_told.wait_for(lock, recomp::kMostAnswerWaitAtEnd, told);
   }
   for (const int slot : untold)
     tell_quietly(refusal(kSave, slot, recomp::SaveStateResult::QuitFirst));

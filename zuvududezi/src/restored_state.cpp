@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_records.h"
+#include "recomp/state_bounds.h"
 #include "restore_checks.h"
 #include "state_image.h"
 #include "thread_context.h"
@@ -44,8 +45,9 @@ std::vector<ThreadPlace> thread_places(uint8_t* rdram) {
   return places;
 }
 
-// A try's bound: its waits go on while the program does not quit, its time has not run
-// out and the VI Thread has not run the retraces it may count since it began.
+// A try's bound (recomp/state_bounds.h): its waits go on while the program does not
+// quit, its time has not run out and the VI Thread has not run the retraces it may count
+// since it began.
 class Try {
  public:
   static constexpr uint64_t kAnyRetraces = ~uint64_t{0};
@@ -64,10 +66,10 @@ class Try {
   uint64_t retraces_;
 };
 
-// A few of the game's steps, at most kLongestTry.
+// A few of the game's steps, at most the try's ceiling.
 std::chrono::nanoseconds try_time(std::chrono::nanoseconds game_step) {
-  const std::chrono::nanoseconds steps = game_step * kSettleSteps;
-  return game_step.count() > 0 && steps < kLongestTry ? steps : std::chrono::nanoseconds(kLongestTry);
+  const std::chrono::nanoseconds steps = game_step * recomp::kSettleSteps;
+  return game_step.count() > 0 && steps < recomp::kLongestTry ? steps : std::chrono::nanoseconds(recomp::kLongestTry);
 }
 
 const Settled kAtRest{};
@@ -132,7 +134,7 @@ Settled let_renderer_end(const Try& run) {
 }  // namespace
 
 Settled settle_for_state(uint8_t* rdram, std::chrono::nanoseconds game_step) {
-  const Try host(std::chrono::steady_clock::now() + try_time(game_step), kSettleRetraces);
+  const Try host(std::chrono::steady_clock::now() + try_time(game_step), recomp::kSettleRetraces);
   const std::function<Settled()> phases[] = {
       [&] { return hold_for_state(host); },
       [&] { return let_host_work_end(rdram, host); },

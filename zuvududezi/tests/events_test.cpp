@@ -15,6 +15,7 @@
 #include "platform/error_report.h"
 #include "platform/testing/eventually.h"
 #include "platform/testing/thread_state.h"
+#include "recomp/state_bounds.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
@@ -397,7 +398,7 @@ TEST(EventThreads, ATryWhereTheRendererLagsEndsWithinItsTimeAndNoLaterThanTheQui
     resume_after_state(false);
     EXPECT_EQ(unread.outcome, SettleOutcome::kNeverRests);
     EXPECT_EQ(unread.why, "the host has work or messages for the guest under way");
-    EXPECT_LT(retraces_run() - before, kSettleRetraces) << "the retraces held back paced the try";
+    EXPECT_LT(retraces_run() - before, recomp::kSettleRetraces) << "the retraces held back paced the try";
     fake.hold_reading = false;
     ASSERT_TRUE(wait_graphics_tasks_read(std::chrono::steady_clock::now() + std::chrono::seconds(120)));
     fake.hold_finishing = true;
@@ -436,7 +437,7 @@ TEST(EventThreads, ATryWaitsOutAScreenUpdateWithinItsTimeAndNoLongerThanTheQuit)
     resume_after_state(false);
     EXPECT_EQ(busy.outcome, SettleOutcome::kNeverRests);
     EXPECT_EQ(busy.why, "a screen update is under way");
-    EXPECT_LT(retraces_run() - before, kSettleRetraces) << "the retraces, not the try's time, ended it";
+    EXPECT_LT(retraces_run() - before, recomp::kSettleRetraces) << "the retraces, not the try's time, ended it";
     // The quit comes at the first retrace of the next try.
     const uint64_t quit_at = retraces_run() + 1;
     std::thread quitter([quit_at] {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "os_fixture.h"
+#include "recomp/state_bounds.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/restored_state.h"
@@ -891,7 +892,7 @@ TEST(RestoredState, ATryWhoseThreadsMoveAtEveryRetraceEndsNotAtRestAfterItsRetra
       SCOPED_TRACE("try " + std::to_string(i + 1));
       EXPECT_EQ(taken.tries[i].outcome, SettleOutcome::kNeverRests);
       EXPECT_EQ(taken.tries[i].why, "the guest's threads still move from list to list at every retrace");
-      EXPECT_GE(taken.retraces[i], kSettleRetraces) << "the try ended before its retraces had run";
+      EXPECT_GE(taken.retraces[i], recomp::kSettleRetraces) << "the try ended before its retraces had run";
     }
   });
 }
@@ -938,7 +939,7 @@ TEST(RestoredState, ATryEndsWithinItsTimeWithNoRetraceOrSlowOnes) {
         const TriesTaken taken = tries_by_turns(1, 2 * kGameStep, kGameStep);
         ASSERT_EQ(taken.tries.size(), 1u);
         EXPECT_EQ(taken.tries[0].outcome, SettleOutcome::kNeverRests) << taken.tries[0].why;
-        EXPECT_LT(taken.retraces[0], kSettleRetraces) << "the retraces, not the try's time, ended it";
+        EXPECT_LT(taken.retraces[0], recomp::kSettleRetraces) << "the retraces, not the try's time, ended it";
       },
       std::chrono::seconds(30));
 }

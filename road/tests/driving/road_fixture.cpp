@@ -9,6 +9,7 @@
 #include "game_data/game_status.h"
 #include "platform/testing/child_process.h"
 #include "recomp/save_state.h"
+#include "recomp/state_bounds.h"
 #include "road_expected_warnings.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/renderer_actions.h"

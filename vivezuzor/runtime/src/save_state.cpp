@@ -18,6 +18,7 @@
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
+#include "recomp/state_bounds.h"
 #include "state_pace.h"
 
 namespace recomp {
@@ -102,12 +103,6 @@ std::shared_ptr<Operation>& in_flight = *new std::shared_ptr<Operation>;
 StatePace pace;
 // Notified whenever the operation in flight ends.
 std::condition_variable& state_changed = *new std::condition_variable;
-// A save whose game runs no frame for this long is withdrawn: the game has stopped.
-constexpr std::chrono::seconds kSaveFrameWait{10};
-// An operation the game's frames could not take in kMostFramesTried of them, or within
-// this long of its request, whichever comes first, is refused: the host did not come to rest
-// for it, or the live threads could not take a load's image.
-constexpr std::chrono::seconds kMostRequestWait{1};
 std::atomic<uint8_t*> published_rdram{nullptr};
 // Set once, before the game starts; read on the game thread.
 StateServices state_services;

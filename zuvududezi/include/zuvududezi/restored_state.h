@@ -19,18 +19,6 @@
 
 namespace zuvududezi {
 
-// A try at the moment for a state holds the game's frame. It goes on for as many
-// retraces as the VI Thread runs meanwhile (it goes on with its passes while their
-// messages are held) or for a few of the game's steps of time, whichever ends first,
-// and never for longer than kLongestTry: the game's own pace either way, so that a
-// retrace held back (for a renderer that lags, or for the guest at a raised rate), or
-// none at all, does not hold the frame. The hold, the host's work and the ticks count
-// the retraces; the wait for the renderer's work on guest memory, which the retraces do
-// not pace, has what is left of the try's time.
-inline constexpr uint64_t kSettleRetraces = 8;
-inline constexpr int kSettleSteps = 3;
-inline constexpr std::chrono::milliseconds kLongestTry{250};
-
 // What a try came to: at rest, not at rest within its bound (with what kept it from
 // rest), or cut short by the program's quit, which every wait of the try looks at.
 enum class SettleOutcome : uint8_t { kRested, kNeverRests, kQuits };
@@ -47,8 +35,16 @@ struct Settled {
 // retrace in the middle of its work goes on at a tick), and waits until the renderer has
 // done with guest memory all it was handed. The first phase that does not come to rest
 // ends the try. What is held stays held until resume_after_state, at rest or not.
-// `game_step` is how long one of the game's steps took before the request; 0 where that
-// is not known, and the try's time is then kLongestTry.
+//
+// The try holds the game's frame for as many retraces as the VI Thread runs meanwhile (it
+// goes on with its passes while their messages are held) or for a few of the game's steps
+// of time, whichever ends first, and never for longer than its ceiling
+// (recomp/state_bounds.h): the game's own pace either way, so that a retrace held back
+// (for a renderer that lags, or for the guest at a raised rate), or none at all, does not
+// hold the frame. The hold, the host's work and the ticks count the retraces; the wait
+// for the renderer's work on guest memory, which the retraces do not pace, has what is
+// left of the try's time. `game_step` is how long one of the game's steps took before
+// the request; 0 where that is not known, and the try's time is then its ceiling.
 Settled settle_for_state(uint8_t* rdram, std::chrono::nanoseconds game_step = {});
 // Lets the clocks and the screen go on once the state is taken, or once a try did not
 // come to rest. After a load (`restored`) what the clocks kept back belongs to the

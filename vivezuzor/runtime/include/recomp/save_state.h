@@ -13,13 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "recomp/state_bounds.h"
+
 namespace recomp {
 
 inline constexpr uint32_t kSaveStateVersion = 2;
 inline constexpr uint32_t kSaveStateImageSize = 0x4000000;
-// An operation none of whose frames could take it in this many is refused: the host did
-// not come to rest for it, or the live threads could not take a load's image.
-inline constexpr int kMostFramesTried = 30;
 
 enum class SaveStateResult : int {
   Ok = 0,
@@ -40,9 +39,9 @@ enum class SaveStateResult : int {
 
 // Queues a save for the game's next frame and returns once it was written (Ok) or
 // failed (WriteFailed, the reason on standard error). NotSafe when the game's frames
-// could not take it (see perform_queued_state), or when the game runs no frame for ten
-// seconds (it has stopped), the save then withdrawn; QuitFirst when the quit withdrew
-// it. AlreadyQueued while another save or load is in flight: queued, being taken, or a
+// could not take it (see perform_queued_state), or when the game begins no frame for
+// kSaveFrameWait (it has stopped), the save then withdrawn; QuitFirst when the quit
+// withdrew it. AlreadyQueued while another save or load is in flight: queued, being taken, or a
 // save whose file is being written (a load then never reads the slot's earlier file).
 // Never called from the game thread.
 SaveStateResult request_save_state(const std::filesystem::path& path);
@@ -52,11 +51,11 @@ std::string_view save_state_result_text(SaveStateResult result);
 // Runs once per game frame on the game thread. A queued operation is taken at that
 // frame: the state services (below) bring the guest and the host to rest for it, the
 // save is captured or the load applied, and the host goes on. A frame they do not bring
-// to rest within the game's own few retraces, or that finds the live threads unable to
-// take a load's image, takes nothing and goes on; after 30 such frames, or at the first
-// such frame a second or more after the request, the operation is refused, a load with
-// the player told why (StateServices::load_refused), a save answered NotSafe (the reason
-// on standard error). Once the program quits a frame takes nothing and refuses nothing.
+// to rest within its try, or that finds the live threads unable to take a load's image,
+// takes nothing and goes on; after kMostFramesTried such frames, or at the first such
+// frame kMostRequestWait or more after the request (recomp/state_bounds.h), the operation
+// is refused, a load with the player told why (StateServices::load_refused), a save
+// answered NotSafe (the reason on standard error). Once the program quits a frame takes nothing and refuses nothing.
 // A save's file is written on a thread of its own once the host goes on, and the save
 // answered once it is whole on the disk.
 void perform_queued_state(uint8_t* rdram);

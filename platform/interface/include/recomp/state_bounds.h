@@ -1,0 +1,57 @@
+#pragma once
+
+// Every bound on a save or load request, from the game frames that try it to its answer,
+// in one table: the OS services' try at a frame (zuvududezi/restored_state.h), the
+// runtime's queue of the request (recomp/save_state.h), the front end's end and the
+// road's tests read them here. Each constant's comment says what it bounds and why it
+// has its value.
+//
+// A try holds one game frame while the host comes to rest for the state. It ends once the
+// VI Thread has run kSettleRetraces retraces since it began or once kSettleSteps of the
+// game's steps as they went before the request have passed, whichever comes first, and
+// never lasts longer than kLongestTry. Its waits end at the quit. A request is tried at
+// every game frame until one takes it; it is refused at the first try that does not take
+// it once kMostFramesTried frames have tried it or kMostRequestWait has passed since it
+// was asked for.
+
+#include <chrono>
+#include <cstdint>
+
+namespace recomp {
+
+// --- A try at a game frame ---
+
+// The ceiling of a try's time: the most a try holds the game's frame, so that a try that
+// cannot come to rest stands the game still for a moment only, and the game steps between
+// tries.
+inline constexpr std::chrono::milliseconds kLongestTry{250};
+// A try's time in the game's own steps, each as long as one of the three before the
+// request: a game that steps slowly has slow work under way, which a few of its steps let
+// end.
+inline constexpr int kSettleSteps = 3;
+// The retraces a try may see the VI Thread run: four of the game's steps at 30 a second.
+inline constexpr uint64_t kSettleRetraces = 8;
+// How often each wait of a try looks whether the try goes on (the try's end wakes no
+// wait): the most a try runs past its time.
+inline constexpr std::chrono::milliseconds kTryLook{10};
+
+// --- A request ---
+
+// The frames that try a request before it is refused, a second of the game's at 30 steps
+// a second: a load whose image the live threads cannot take (one waits elsewhere) has
+// them for the game to bring its threads back to their places.
+inline constexpr int kMostFramesTried = 30;
+// The time from a request after which a try that does not take it refuses it, where the
+// game steps too slowly for kMostFramesTried tries to come first.
+inline constexpr std::chrono::seconds kMostRequestWait{1};
+// A save whose game begins no frame for this long is withdrawn, answered as not taken:
+// the game has stopped, and a requester waits for nothing.
+inline constexpr std::chrono::seconds kSaveFrameWait{10};
+
+// --- The program's end ---
+
+// A save asked for that has no answer this long after the last frame that could take it
+// never has one: the quit's end tells it as refused.
+inline constexpr std::chrono::milliseconds kMostAnswerWaitAtEnd{100};
+
+}  // namespace recomp
