@@ -1,16 +1,11 @@
 #include "recomp/save_state.h"
 
-#include <algorithm>
-#include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "platform/safe_file.h"
@@ -18,8 +13,7 @@
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
-#include "recomp/state_bounds.h"
-#include "state_pace.h"
+#include "state_flight.h"
 
 namespace recomp {
 
@@ -61,65 +55,14 @@ constexpr size_t kRangeRecordSize = 16;
 // The services keep a handful of records: a longer block is no state's.
 constexpr uint32_t kMostHostRecordBytes = 1 << 20;
 
-using Clock = std::chrono::steady_clock;
-
-struct LoadedState {
-  std::unique_ptr<uint8_t[]> image;
-  bool has_code_state = false;
-  std::vector<overlays::LoadedSection> sections;
-  MappedRangeTable ranges{};
-  // The OS services' block; none in a state of an earlier form.
-  std::optional<std::vector<uint8_t>> host_records;
-};
-
-// The one save or load in flight, from its request to its end. Queued until a game frame
-// takes it: a load is then applied (or, when the live threads cannot take its image,
-// queued again), a save captured and its file written on a thread of its own, the save
-// answered once the file is whole on the disk or failed. While one is in flight every
-// other request is refused (AlreadyQueued): in particular no load reads a slot whose save
-// is still being written.
-struct Operation {
-  // Queued: waiting for a frame that takes it. Taken: a frame applies the load or
-  // captures the save. Writing: the save's file is being written. Once it ends (a save
-  // with its answer) it is out of flight.
-  enum class Stage { Queued, Taken, Writing };
-  Stage stage = Stage::Queued;
-  StatePace::Mark asked;
-  // The frames that tried and could not take it.
-  int frames_tried = 0;
-  // A load's state; none for a save.
-  std::optional<LoadedState> load;
-  fs::path save_path;
-  // A save's answer, which its requester waits for.
-  std::optional<SaveStateResult> answer;
-};
-
 // Whatever has a destructor below is made once and never destroyed: the game's frames,
 // a requester's wait and a save's writer go on with it while the process exits.
-std::mutex state_mutex;
-// Under the mutex: the operation in flight (null when none is), and the game's pace
-// around the operations.
-std::shared_ptr<Operation>& in_flight = *new std::shared_ptr<Operation>;
-StatePace pace;
-// Notified whenever the operation in flight ends.
-std::condition_variable& state_changed = *new std::condition_variable;
+Flight& flight = *new Flight;
 std::atomic<uint8_t*> published_rdram{nullptr};
 // Set once, before the game starts; read on the game thread.
 StateServices state_services;
 std::atomic<uint64_t> loads_applied{0};
 std::atomic<uint64_t> saves_captured{0};
-
-// With the mutex held: the operation in flight is over.
-void end_flight() {
-  in_flight.reset();
-  state_changed.notify_all();
-}
-
-// With the mutex held: answers a save, and ends its flight.
-void answer(Operation& save, SaveStateResult result) {
-  save.answer = result;
-  end_flight();
-}
 
 // Guest memory and the code state that goes with it, copied at the state's moment.
 struct Capture {
@@ -129,9 +72,10 @@ struct Capture {
   std::unique_ptr<Block[]> image;
   std::vector<uint8_t> trailer;
 };
-// The image the next save copies guest memory into, under the mutex: made by the first
+// The image the next save copies guest memory into, under its mutex: made by the first
 // request and kept from save to save. A new one takes the faults of its 64 MiB of pages
 // in the copy, which the game's frame then stood for.
+std::mutex image_mutex;
 std::unique_ptr<Capture::Block[]>& kept_image = *new std::unique_ptr<Capture::Block[]>;
 constexpr size_t kImageBlocks = kSaveStateImageSize / sizeof(Capture::Block);
 
@@ -140,15 +84,25 @@ constexpr size_t kImageBlocks = kSaveStateImageSize / sizeof(Capture::Block);
 // every page of it touched, and the pages of guest memory the capture reads.
 void keep_an_image() {
   {
-    std::lock_guard lock(state_mutex);
-    if (kept_image || in_flight)
+    std::lock_guard lock(image_mutex);
+    if (kept_image || !flight.idle())
       return;
   }
   make_guest_pages_present(published_rdram.load(), kSaveStateImageSize);
   auto image = std::make_unique<Capture::Block[]>(kImageBlocks);
-  std::lock_guard lock(state_mutex);
+  std::lock_guard lock(image_mutex);
   if (!kept_image)
     kept_image = std::move(image);
+}
+
+std::unique_ptr<Capture::Block[]> take_kept_image() {
+  std::lock_guard lock(image_mutex);
+  return std::move(kept_image);
+}
+
+void keep_image(std::unique_ptr<Capture::Block[]> image) {
+  std::lock_guard lock(image_mutex);
+  kept_image = std::move(image);
 }
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
@@ -289,14 +243,6 @@ SaveStateResult read_trailer(std::ifstream& file, bool trailer_follows, LoadedSt
 
 bool game_running() { return published_rdram.load() != nullptr && is_game_started(); }
 
-// With the mutex held: why a new request cannot be queued now, or Ok. A save asked once
-// the program quits would wait for frames that take nothing.
-SaveStateResult queue_blocker(bool save) {
-  if (in_flight)
-    return SaveStateResult::AlreadyQueued;
-  return save && exit_requested() ? SaveStateResult::QuitFirst : SaveStateResult::Ok;
-}
-
 }  // namespace
 
 void publish_guest_memory(uint8_t* rdram) { published_rdram.store(rdram); }
@@ -307,10 +253,7 @@ uint64_t loaded_state_count() { return loads_applied.load(); }
 
 uint64_t saved_state_count() { return saves_captured.load(); }
 
-StateWait last_state_wait() {
-  std::lock_guard lock(state_mutex);
-  return pace.last_wait();
-}
+StateWait last_state_wait() { return flight.last_wait(); }
 
 SaveStateResult request_save_state(const fs::path& path) {
   if (!game_running())
@@ -321,41 +264,21 @@ SaveStateResult request_save_state(const fs::path& path) {
   if (error)
     return SaveStateResult::WriteFailed;
   keep_an_image();
-  std::unique_lock lock(state_mutex);
-  if (const SaveStateResult blocked = queue_blocker(true); blocked != SaveStateResult::Ok)
-    return blocked;
   const auto request = std::make_shared<Operation>();
   request->save_path = path;
-  request->asked = pace.mark_request();
-  in_flight = request;
+  if (const SaveStateResult queued = flight.queue(request); queued != SaveStateResult::Ok)
+    return queued;
   // The answer comes once the file is written or failed to be, once the game's frames
   // could not take the save, or once the quit withdrew it: a save is never called done
-  // before it is on the disk. A game that runs no frame meanwhile has stopped, and its
-  // save is withdrawn; a save that has been taken is waited for.
-  const auto answered = [&] { return request->answer.has_value(); };
-  uint64_t frames_seen = pace.frames_begun();
-  while (!state_changed.wait_for(lock, kSaveFrameWait, answered)) {
-    const uint64_t frames_now = pace.frames_begun();
-    if (frames_now != frames_seen) {
-      frames_seen = frames_now;
-      continue;
-    }
-    if (request->stage == Operation::Stage::Queued) {
-      answer(*request, SaveStateResult::NotSafe);
-      break;
-    }
-  }
-  return *request->answer;
+  // before it is on the disk.
+  return flight.answer_of(*request);
 }
 
 SaveStateResult request_load_state(const fs::path& path) {
   if (!game_running())
     return SaveStateResult::NotRunning;
-  {
-    std::lock_guard lock(state_mutex);
-    if (const SaveStateResult blocked = queue_blocker(false); blocked != SaveStateResult::Ok)
-      return blocked;
-  }
+  if (const SaveStateResult blocked = flight.blocker(false); blocked != SaveStateResult::Ok)
+    return blocked;
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open())
     return SaveStateResult::ReadFailed;
@@ -378,14 +301,10 @@ SaveStateResult request_load_state(const fs::path& path) {
     return trailer;
   // The game's frame copies the image over guest memory: its pages are made here.
   make_guest_pages_present(published_rdram.load(), kSaveStateImageSize);
-  std::lock_guard lock(state_mutex);
+  const auto request = std::make_shared<Operation>();
+  request->load = std::move(state);
   // A request that came while the file was read is the one in flight.
-  if (const SaveStateResult blocked = queue_blocker(false); blocked != SaveStateResult::Ok)
-    return blocked;
-  in_flight = std::make_shared<Operation>();
-  in_flight->asked = pace.mark_request();
-  in_flight->load = std::move(state);
-  return SaveStateResult::Ok;
+  return flight.queue(request);
 }
 
 std::string_view save_state_result_text(SaveStateResult result) {
@@ -448,56 +367,37 @@ void tell_load_refused(const std::string& why) {
     std::fprintf(stderr, "[WARN] %s\n", message.c_str());
 }
 
-// Writes a save's capture and answers it once the file is whole on the disk or failed;
-// its image is kept for the next save's.
-void write_and_answer(const std::shared_ptr<Operation>& save, Capture& taken) {
-  std::string why;
-  const bool written = write_capture(save->save_path, taken, &why);
-  if (!written)
-    std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->save_path.c_str(), why.c_str());
-  std::lock_guard lock(state_mutex);
-  kept_image = std::move(taken.image);
-  answer(*save, written ? SaveStateResult::Ok : SaveStateResult::WriteFailed);
+void resume(bool restored) {
+  if (state_services.resume != nullptr)
+    state_services.resume(restored);
 }
 
-// A frame that could not take `operation`, for `why`: once it has had its frames or its
-// time, the operation is refused (a load told through the services, a save answered
-// NotSafe); else it waits for the next frame.
-void note_frame_not_taken(const std::shared_ptr<Operation>& operation, const std::string& why) {
-  std::unique_lock lock(state_mutex);
-  if (in_flight != operation)
-    return;  // withdrawn meanwhile
-  operation->stage = Operation::Stage::Queued;
-  if (++operation->frames_tried < kMostFramesTried && Clock::now() - operation->asked.at < kMostRequestWait)
+// The frame could not take `operation`, for `why`: it waits for the next frame, or, once
+// it has had its frames or its time, it is refused (a load told through the services, a
+// save answered NotSafe). A frame cut short by the quit refuses nothing.
+void not_taken(const Operation& operation, const std::string& why) {
+  if (!flight.requeue(!exit_requested()))
     return;
-  if (operation->load) {
-    end_flight();
-    lock.unlock();
+  if (operation.load)
     tell_load_refused(why);
-    return;
-  }
-  std::fprintf(stderr, "[WARN] The queued save state was not saved: %s.\n", why.c_str());
-  answer(*operation, SaveStateResult::NotSafe);
+  else
+    std::fprintf(stderr, "[WARN] The queued save state was not saved: %s.\n", why.c_str());
 }
 
-// At rest, with the load taken: copies it over guest memory unless the live threads
-// cannot take it, in which case it is queued again for the next frame, or refused after
-// a few. Whether it was applied.
-bool apply_load(uint8_t* rdram, const std::shared_ptr<Operation>& operation) {
-  const LoadedState& load = *operation->load;
+// At rest: copies the load over guest memory unless the live threads cannot take it,
+// in which case the frame did not take it. Whether it was applied.
+bool apply_load(uint8_t* rdram, const Operation& operation) {
+  const LoadedState& load = *operation.load;
   const std::vector<uint8_t>* host_records = load.host_records ? &*load.host_records : nullptr;
   const std::string blocker =
       state_services.load_blocker != nullptr ? state_services.load_blocker(rdram, load.image.get(), host_records) : "";
   if (!blocker.empty()) {
-    note_frame_not_taken(operation, blocker);
+    not_taken(operation, blocker);
     return false;
   }
   // Taken once the moment is made and the image agrees with it: the copy that follows is
   // the state's own, as a save's copy and its file are.
-  {
-    std::lock_guard lock(state_mutex);
-    pace.taken(operation->asked);
-  }
+  flight.moment_made();
   std::memcpy(rdram, load.image.get(), kSaveStateImageSize);
   if (load.has_code_state) {
     overlays::restore_loaded_sections(load.sections);
@@ -507,90 +407,53 @@ bool apply_load(uint8_t* rdram, const std::shared_ptr<Operation>& operation) {
   if (state_services.adopt != nullptr)
     state_services.adopt(rdram, host_records);
   loads_applied.fetch_add(1);
-  std::lock_guard lock(state_mutex);
-  end_flight();
+  flight.answer(SaveStateResult::Ok);
   return true;
+}
+
+// At rest: copies guest memory for the save; the host goes on, and the file is written
+// beside the game's frames (written in the frame, its 64 MiB and their flush stood the
+// game still for several of its steps), the save answered once it is whole on the disk
+// or failed. Its image is kept for the next save's.
+void capture_and_write(uint8_t* rdram, const std::shared_ptr<Operation>& save) {
+  flight.moment_made();
+  Capture taken = capture(rdram, take_kept_image());
+  saves_captured.fetch_add(1);
+  resume(false);
+  flight.write();
+  platform::start_thread([save, taken = std::move(taken)]() mutable {
+    std::string why;
+    const bool written = write_capture(save->save_path, taken, &why);
+    if (!written)
+      std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->save_path.c_str(), why.c_str());
+    keep_image(std::move(taken.image));
+    flight.answer(written ? SaveStateResult::Ok : SaveStateResult::WriteFailed);
+  }).detach();
 }
 
 }  // namespace
 
 void perform_queued_state(uint8_t* rdram) {
-  std::shared_ptr<Operation> operation;
-  std::chrono::nanoseconds game_step{0};
-  {
-    std::lock_guard lock(state_mutex);
-    const bool queued = in_flight && in_flight->stage == Operation::Stage::Queued;
-    pace.frame_begins(queued ? &in_flight->asked : nullptr);
-    if (!queued)
-      return;
-    operation = in_flight;
-    game_step = StatePace::step(operation->asked);
-  }
+  const Flight::Turn turn = flight.take();
+  if (!turn.operation)
+    return;
   // The moment is made, not waited for: the host holds back what it would start for the
   // guest, and what it has under way ends. A frame that does not come to rest goes on as
-  // any other, and the next tries again; a quit takes nothing and refuses nothing.
-  const std::string unsettled = state_services.settle != nullptr ? state_services.settle(rdram, game_step) : "";
-  const auto resume = [](bool restored) {
-    if (state_services.resume != nullptr)
-      state_services.resume(restored);
-  };
+  // any other, and the next tries again.
+  const std::string unsettled = state_services.settle != nullptr ? state_services.settle(rdram, turn.game_step) : "";
   if (!unsettled.empty()) {
     resume(false);
-    if (!exit_requested())
-      note_frame_not_taken(operation, unsettled);
-    return;
+    not_taken(*turn.operation, unsettled);
+  } else if (turn.operation->load) {
+    resume(apply_load(rdram, *turn.operation));
+  } else {
+    capture_and_write(rdram, turn.operation);
   }
-  std::unique_ptr<Capture::Block[]> image;
-  bool withdrawn = false;
-  {
-    std::lock_guard lock(state_mutex);
-    withdrawn = in_flight != operation;
-    if (!withdrawn) {
-      operation->stage = Operation::Stage::Taken;
-      if (!operation->load) {
-        pace.taken(operation->asked);
-        image = std::move(kept_image);
-      }
-    }
-  }
-  if (withdrawn) {
-    resume(false);
-    return;
-  }
-  if (operation->load) {
-    resume(apply_load(rdram, operation));
-    return;
-  }
-  // Memory is copied at rest; the host goes on, and the file is written beside the
-  // game's frames: written in the frame, its 64 MiB and their flush stood the game still
-  // for several of its steps.
-  Capture taken = capture(rdram, std::move(image));
-  saves_captured.fetch_add(1);
-  resume(false);
-  {
-    std::lock_guard lock(state_mutex);
-    operation->stage = Operation::Stage::Writing;
-  }
-  platform::start_thread([operation, taken = std::move(taken)]() mutable {
-    write_and_answer(operation, taken);
-  }).detach();
 }
 
-void withdraw_queued_state() {
-  std::lock_guard lock(state_mutex);
-  const std::shared_ptr<Operation> queued = in_flight;
-  if (!queued || queued->stage != Operation::Stage::Queued)
-    return;
-  if (queued->load)
-    end_flight();
-  else
-    answer(*queued, SaveStateResult::QuitFirst);
-}
+void withdraw_queued_state() { flight.withdraw(); }
 
-void wait_until_states_written() {
-  std::unique_lock lock(state_mutex);
-  state_changed.wait(lock, [] { return !in_flight || in_flight->stage == Operation::Stage::Queued; });
-}
+void wait_until_states_written() { flight.wait_until_written(); }
 
 bool write_state_file(const fs::path& path, uint8_t* rdram, std::string* why) {
   return write_capture(path, capture(rdram), why);
