@@ -5,7 +5,8 @@
 // pause open) and loaded again through it, in the session that saved them and in the
 // next, at other moments and over states of other moments. Every save and every load is
 // taken within a few game frames of its request, the game standing for it no longer
-// than its three steps before the request, as the program's frame views count them,
+// than a try may hold a frame (recomp/state_bounds.h), as the program's frame views
+// count them,
 // and the test drives the game by its steps and pictures, never by the time a key
 // is held. After every load the screen shows the state's moment and the game answers
 // the pad as it did there: in the room the player walks (the picture moves under the
@@ -39,6 +40,7 @@
 #include "program_keys.h"
 #include "program_screen.h"
 #include "program_stops.h"
+#include "recomp/state_bounds.h"
 #include "road/road_pause_menu.h"
 #include "synthetic_program.h"
 #include "window_session.h"
@@ -381,19 +383,22 @@ class ProgramSaveStates : public ::testing::Test {
   }
 
   // The last state taken: a few game frames at most from its request, and the game stood
-  // for it (from the begin of the step that took it) no longer than its three steps just
-  // before the request took, as the program measures its steps.
+  // for it (from the begin of the step that took it) no longer than a try may hold a
+  // frame, as the program measures its steps.
   std::string taken_soon(const std::string& what) {
     const uint64_t frames = steps_view("state frames");
     if (frames > kStateFrames)
       return what + " was taken " + std::to_string(frames) + " game frames after its request";
-    const std::string stood = steps_view_text("state stand ms"), pace = steps_view_text("state pace ms");
-    if (stood.empty() || pace.empty() || std::stod(pace) <= 0.0)
-      return what + ": the game steps' view shows no time of it (" + stood + " ms, three steps " + pace + " ms)";
-    if (std::stod(stood) > std::stod(pace))
-      return what + " stood the game " + stood + " ms, longer than its three steps before the request (" + pace +
-             " ms, the longest " + steps_view_text("state step ms") + " ms); it was taken " +
-             steps_view_text("state ms") + " ms after its request";
+    const std::string stood = steps_view_text("state stand ms");
+    if (stood.empty())
+      return what + ": the game steps' view shows no time of it";
+    const double most =
+        std::chrono::duration<double, std::milli>(recomp::kLongestTry + recomp::kLongestStandPastTry).count();
+    if (std::stod(stood) > most)
+      return what + " stood the game " + stood + " ms, longer than a try may (" + std::to_string(most) +
+             " ms; its three steps before the request " + steps_view_text("state pace ms") + " ms, the longest " +
+             steps_view_text("state step ms") + " ms); it was taken " + steps_view_text("state ms") +
+             " ms after its request";
     return {};
   }
 

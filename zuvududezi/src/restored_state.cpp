@@ -46,30 +46,42 @@ std::vector<ThreadPlace> thread_places(uint8_t* rdram) {
 }
 
 // A try's bound (recomp/state_bounds.h): its waits go on while the program does not
-// quit, its time has not run out and the VI Thread has not run the retraces it may count
-// since it began.
+// quit and its time has not run out, and, once it has had its floor, while the VI Thread
+// has not run the retraces it may count since it began.
 class Try {
  public:
-  static constexpr uint64_t kAnyRetraces = ~uint64_t{0};
-  Try(SteadyTime deadline, uint64_t retraces) : deadline_(deadline), first_(retraces_run()), retraces_(retraces) {}
+  Try(std::chrono::nanoseconds time, uint64_t retraces)
+      : begun_(std::chrono::steady_clock::now()), time_(time), first_(retraces_run()), retraces_(retraces) {}
   bool goes_on() const {
-    return !exit_requested() && retraces_run() - first_ < retraces_ && std::chrono::steady_clock::now() < deadline_;
+    if (exit_requested())
+      return false;
+    const std::chrono::nanoseconds spent = std::chrono::steady_clock::now() - begun_;
+    return spent < time_ && (spent < recomp::kShortestTry || retraces_run() - first_ < retraces_);
   }
   std::function<bool()> asked() const {
     return [this] { return goes_on(); };
   }
-  SteadyTime deadline() const { return deadline_; }
+  // What is left of the try, however many retraces run.
+  Try without_retraces() const {
+    Try rest = *this;
+    rest.retraces_ = ~uint64_t{0};
+    return rest;
+  }
 
  private:
-  SteadyTime deadline_;
+  SteadyTime begun_;
+  std::chrono::nanoseconds time_;
   uint64_t first_;
   uint64_t retraces_;
 };
 
-// A few of the game's steps, at most the try's ceiling.
+// A few of the game's steps, never less than the floor nor more than the ceiling; the
+// ceiling where the game's pace is not known.
 std::chrono::nanoseconds try_time(std::chrono::nanoseconds game_step) {
-  const std::chrono::nanoseconds steps = game_step * recomp::kSettleSteps;
-  return game_step.count() > 0 && steps < recomp::kLongestTry ? steps : std::chrono::nanoseconds(recomp::kLongestTry);
+  if (game_step.count() <= 0)
+    return recomp::kLongestTry;
+  return std::clamp<std::chrono::nanoseconds>(game_step * recomp::kSettleSteps, recomp::kShortestTry,
+                                              recomp::kLongestTry);
 }
 
 const Settled kAtRest{};
@@ -125,7 +137,7 @@ Settled tick_until_still(uint8_t* rdram, const Try& run) {
 // guest memory: a load would have them land in the restored game's. The guest's
 // retraces do not pace the renderer: the wait has what is left of the try's time.
 Settled let_renderer_end(const Try& run) {
-  const Try for_the_renderer(run.deadline(), Try::kAnyRetraces);
+  const Try for_the_renderer = run.without_retraces();
   if (!wait_renderer_memory_work(for_the_renderer.asked()))
     return not_at_rest("the renderer's work on guest memory is under way");
   return kAtRest;
@@ -134,7 +146,7 @@ Settled let_renderer_end(const Try& run) {
 }  // namespace
 
 Settled settle_for_state(uint8_t* rdram, std::chrono::nanoseconds game_step) {
-  const Try host(std::chrono::steady_clock::now() + try_time(game_step), recomp::kSettleRetraces);
+  const Try host(try_time(game_step), recomp::kSettleRetraces);
   const std::function<Settled()> phases[] = {
       [&] { return hold_for_state(host); },
       [&] { return let_host_work_end(rdram, host); },

@@ -897,12 +897,13 @@ TEST(RestoredState, ATryWhoseThreadsMoveAtEveryRetraceEndsNotAtRestAfterItsRetra
   });
 }
 
-// A try's time is a few of the game's steps, here of a pace the test gives, whatever
-// the retraces: with none at all a try ends not at rest within it, the host's work
-// under way or the clocks never ticked, as it does with no pace known (its time then
-// kLongestTry), and with retraces slower than it (the threads moving at each) it ends
-// before its retraces have run. A try that counted only the retraces held the frame
-// for good with none and for seconds with slow ones.
+// A try's time is a few of the game's steps, here of a pace the test gives (three of its
+// steps are less than the floor, which the try then has), whatever the retraces: with
+// none at all a try ends not at rest within it, the host's work under way or the clocks
+// never ticked, as it does with no pace known (its time then kLongestTry), and with
+// retraces slower than it (the threads moving at each) it ends before its retraces have
+// run. A try that counted only the retraces held the frame for good with none and for
+// seconds with slow ones.
 TEST(RestoredState, ATryEndsWithinItsTimeWithNoRetraceOrSlowOnes) {
   constexpr std::chrono::milliseconds kGameStep{25};
   EXPECT_CHILD_OK(
@@ -942,6 +943,45 @@ TEST(RestoredState, ATryEndsWithinItsTimeWithNoRetraceOrSlowOnes) {
         EXPECT_LT(taken.retraces[0], recomp::kSettleRetraces) << "the retraces, not the try's time, ended it";
       },
       std::chrono::seconds(30));
+}
+
+// A try has its floor however fast the game stepped before it: given a step of a
+// microsecond (the frames before it came back to back), it waits out host work under way
+// that ends 12 ms on and a tick of the clocks, which B takes, and comes to rest. Paced by
+// the steps alone its time was 3 µs, and it ended at its first look, as every try of
+// the request did.
+TEST(RestoredState, ATryHasItsFloorHoweverFastTheGameSteppedBeforeIt) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    std::optional<Retraces> retraces;
+    std::thread worker;
+    Settled settled{SettleOutcome::kNeverRests, "not settled"};
+    const uint32_t b_entry = add_entry([](uint8_t* r, uint32_t) {
+      for (;;)
+        guest_queue_receive(r, queue_record(0), 0, kBlock);
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      make_queue(r, 0, 8);
+      guest_thread_create(r, thread_record(1), 2, b_entry, 0, stack_top(1), 20);
+      guest_thread_start(r, thread_record(1));
+      retraces.emplace(r, queue_record(0), std::chrono::milliseconds(8));
+      begin_host_work();
+      worker = std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(12));
+        end_host_work();
+      });
+      settled = settle_for_state(r, std::chrono::microseconds(1));
+      resume_after_state(false);
+      worker.join();
+      exit_flag = true;
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    retraces.reset();
+    EXPECT_EQ(settled.outcome, SettleOutcome::kRested) << settled.why;
+  });
 }
 
 // A quit ends a try at any of its waits, and the retraces end with it, as the VI

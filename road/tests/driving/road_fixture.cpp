@@ -214,21 +214,20 @@ bool RoadTest::save_and_load_at(const Stop& stop) {
 }
 
 bool RoadTest::taken_in_time(const recomp::StateWait& wait, const std::string& what) {
-  // StateWait::pace spans this many of the game's steps.
-  constexpr int64_t kPaceSteps = 3;
   constexpr auto kFrames = static_cast<uint64_t>(recomp::kMostFramesTried);
   EXPECT_LE(wait.frames, kFrames) << what << " was taken " << wait.frames << " game frames after its request; "
                                   << road().where();
-  bool in_time = wait.frames <= kFrames;
-  if (wait.pace.count() > 0) {
-    const std::chrono::nanoseconds steps = wait.pace / kPaceSteps * recomp::kMostFramesTried;
-    EXPECT_LE(wait.time, steps) << what << " was taken " << milliseconds(wait.time)
-                                << " after its request, longer than " << kFrames
-                                << " of the game's steps before it (the three " << milliseconds(wait.pace) << "); "
-                                << road().where();
-    in_time = in_time && wait.time <= steps;
-  }
-  return in_time;
+  constexpr std::chrono::nanoseconds kMostStand = recomp::kLongestTry + recomp::kLongestStandPastTry;
+  EXPECT_LE(wait.stand, kMostStand) << what << " stood the game still for " << milliseconds(wait.stand)
+                                    << " in the frame that took it, longer than its try may; " << road().where();
+  // No frame tries a request once its time is over: the one that took it began within
+  // that time and one gap between two of the game's steps.
+  const std::chrono::nanoseconds latest = recomp::kMostRequestWait + wait.longest_gap;
+  EXPECT_LE(wait.time - wait.stand, latest)
+      << what << " was taken by a frame begun " << milliseconds(wait.time - wait.stand)
+      << " after its request, past its time (the longest gap between two steps " << milliseconds(wait.longest_gap)
+      << "); " << road().where();
+  return wait.frames <= kFrames && wait.stand <= kMostStand && wait.time - wait.stand <= latest;
 }
 
 bool RoadTest::load_and_film(const std::filesystem::path& state, const std::string& what,

@@ -68,10 +68,10 @@ class RoadTest : public ::testing::Test {
   // from the load's request until then showing it too.
   bool states_at_every_stop = false;
   // What the program promises a player of a save or a load, which a busy machine does
-  // not break: it is taken within the game frames the program tries it in before it
-  // refuses it, and within as many of the game's steps of time, at the pace of its steps
-  // just before the request (a try that holds a frame for long breaks that). `wait` is
-  // the operation's, `what` names it; false, with the failure said, where it broke.
+  // not break (recomp/state_bounds.h): it is taken within the game frames the program
+  // tries it in before it refuses it, by a frame begun within the time it is tried for,
+  // and that frame stood the game still no longer than a try may. `wait` is the
+  // operation's, `what` names it; false, with the failure said, where it broke.
   bool taken_in_time(const recomp::StateWait& wait, const std::string& what);
 
  private:

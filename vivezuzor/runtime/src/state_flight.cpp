@@ -45,7 +45,7 @@ Flight::Turn Flight::take() {
   if (!waiting)
     return {};
   stage_ = Stage::kTried;
-  return {in_flight_, StatePace::step(asked_)};
+  return {in_flight_, pace_.step()};
 }
 
 void Flight::moment_made() {

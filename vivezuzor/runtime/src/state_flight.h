@@ -52,7 +52,7 @@ struct Operation {
 class Flight {
  public:
   // What a frame that begins is to try: the request taken (null when none waits), and one
-  // of the game's steps as they went before the request.
+  // of the game's steps as the frames just before went.
   struct Turn {
     std::shared_ptr<Operation> operation;
     std::chrono::nanoseconds game_step{0};

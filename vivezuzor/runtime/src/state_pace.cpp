@@ -4,6 +4,12 @@
 
 namespace recomp {
 
+std::chrono::nanoseconds StatePace::step() const {
+  if (frames_begun_ <= kPaceFrames)
+    return std::chrono::nanoseconds(0);
+  return (frame_begins_.back() - frame_begins_.front()) / kPaceFrames;
+}
+
 StatePace::Mark StatePace::mark_request() const {
   Mark mark{frames_begun_, Clock::now()};
   if (frames_begun_ <= kPaceFrames)

@@ -37,9 +37,10 @@ class StatePace {
   // As the request marked `asked` is taken: it becomes the last wait.
   void taken(const Mark& asked);
 
-  // One of the game's steps as the request marked `asked` saw them (0 before the game
-  // had had as many frames).
-  static std::chrono::nanoseconds step(const Mark& asked) { return asked.pace / kPaceFrames; }
+  // One of the game's steps as the three before the last frame's begin went (0 before the
+  // game has had as many): read at each frame that tries a request, so that a burst of
+  // fast steps before the request paces none of the tries after it.
+  std::chrono::nanoseconds step() const;
 
   uint64_t frames_begun() const { return frames_begun_; }
   const StateWait& last_wait() const { return last_wait_; }

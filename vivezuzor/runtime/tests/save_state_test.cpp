@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -967,7 +968,8 @@ TEST(SaveState, ASaveTheQuitOvertakesIsAnsweredQuitFirst) {
 // one that took it has begun. The frames here come at least 20 ms apart before the
 // request, the frame that takes the load 30 ms after it, whose settle takes 15 ms, and
 // the next 40 ms after that: the measures are at least as long. The settle is given
-// the game's step of that pace, which bounds its try.
+// one of the game's steps as the three before its frame went (20, 20 and 30 ms), which
+// bounds its try.
 std::chrono::nanoseconds step_given{-1};
 
 TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround) {
@@ -998,7 +1000,7 @@ TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround)
     EXPECT_GE(taken.pace, milliseconds(60));
     EXPECT_GE(taken.longest_step, milliseconds(20));
     EXPECT_LE(taken.longest_step, taken.pace);
-    EXPECT_EQ(step_given, taken.pace / 3);
+    EXPECT_GE(step_given, milliseconds(20 + 20 + 30) / 3);
     EXPECT_FALSE(taken.gaps_whole);
     std::this_thread::sleep_for(milliseconds(40));
     perform_queued_state(rdram);
@@ -1007,6 +1009,40 @@ TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround)
     EXPECT_GE(after.longest_gap, milliseconds(55));
     EXPECT_EQ(after.time, taken.time);
     EXPECT_EQ(after.pace, taken.pace);
+  });
+}
+
+// Each frame that tries a request gives the services' settle one of the game's steps as
+// the three just before it went, not as they went before the request: a burst of frames
+// right before it (here back to back, as a game catching up after a stall steps) paces
+// none of the tries after it. The settle here comes to rest at the fifth try; the frames
+// from the request on come at least 20 ms apart, so that the fourth try and the fifth
+// are given at least that.
+std::vector<std::chrono::nanoseconds> steps_given;
+
+TEST(SaveState, EachTryIsGivenTheGamesStepAsTheFramesJustBeforeItWent) {
+  EXPECT_CHILD_OK([] {
+    using std::chrono::milliseconds;
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    set_state_services({.settle = [](uint8_t*, std::chrono::nanoseconds game_step) {
+      steps_given.push_back(game_step);
+      return std::string(steps_given.size() < 5 ? "the host is busy" : "");
+    }});
+    const fs::path state = folder / "state.qvvtstate";
+    ASSERT_TRUE(write_state_file(state, rdram));
+    for (int frame = 0; frame < 5; ++frame)
+      perform_queued_state(rdram);
+    ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
+    while (loaded_state_count() == 0 && steps_given.size() < 10) {
+      std::this_thread::sleep_for(milliseconds(20));
+      perform_queued_state(rdram);
+    }
+    ASSERT_EQ(steps_given.size(), 5u);
+    EXPECT_EQ(last_state_wait().frames, 5u);
+    EXPECT_GE(steps_given[3], milliseconds(20)) << "the fourth try was paced by the burst before the request";
+    EXPECT_GE(steps_given[4], milliseconds(20));
   });
 }
 

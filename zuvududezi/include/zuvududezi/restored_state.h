@@ -36,15 +36,16 @@ struct Settled {
 // done with guest memory all it was handed. The first phase that does not come to rest
 // ends the try. What is held stays held until resume_after_state, at rest or not.
 //
-// The try holds the game's frame for as many retraces as the VI Thread runs meanwhile (it
-// goes on with its passes while their messages are held) or for a few of the game's steps
-// of time, whichever ends first, and never for longer than its ceiling
-// (recomp/state_bounds.h): the game's own pace either way, so that a retrace held back
-// (for a renderer that lags, or for the guest at a raised rate), or none at all, does not
-// hold the frame. The hold, the host's work and the ticks count the retraces; the wait
-// for the renderer's work on guest memory, which the retraces do not pace, has what is
-// left of the try's time. `game_step` is how long one of the game's steps took before
-// the request; 0 where that is not known, and the try's time is then its ceiling.
+// The try holds the game's frame for a time of the game's own pace, with a floor and a
+// ceiling, and, past its floor, for the retraces the VI Thread runs meanwhile (it goes on
+// with its passes while their messages are held), whichever ends first
+// (recomp/state_bounds.h): a retrace held back (for a renderer that lags, or for the
+// guest at a raised rate), or none at all, does not hold the frame, and a burst of fast
+// steps before it does not cut the host's work under way short. The hold, the host's work
+// and the ticks count the retraces; the wait for the renderer's work on guest memory,
+// which the retraces do not pace, has what is left of the try's time. `game_step` is how
+// long one of the game's steps took in the frames just before the try; 0 where that is
+// not known, and the try's time is then its ceiling.
 Settled settle_for_state(uint8_t* rdram, std::chrono::nanoseconds game_step = {});
 // Lets the clocks and the screen go on once the state is taken, or once a try did not
 // come to rest. After a load (`restored`) what the clocks kept back belongs to the

@@ -6,13 +6,13 @@
 // road's tests read them here. Each constant's comment says what it bounds and why it
 // has its value.
 //
-// A try holds one game frame while the host comes to rest for the state. It ends once the
-// VI Thread has run kSettleRetraces retraces since it began or once kSettleSteps of the
-// game's steps as they went before the request have passed, whichever comes first, and
-// never lasts longer than kLongestTry. Its waits end at the quit. A request is tried at
-// every game frame until one takes it; it is refused at the first try that does not take
-// it once kMostFramesTried frames have tried it or kMostRequestWait has passed since it
-// was asked for.
+// A try holds one game frame while the host comes to rest for the state. Its time is
+// kSettleSteps of the game's steps as the frames just before it went, never shorter than
+// kShortestTry and never longer than kLongestTry; once it has had kShortestTry it also
+// ends when the VI Thread has run kSettleRetraces retraces since it began. Its waits end
+// at the quit. A request is tried at every game frame until one takes it; it is refused
+// at the first try that does not take it once kMostFramesTried frames have tried it or
+// kMostRequestWait has passed since it was asked for.
 
 #include <chrono>
 #include <cstdint>
@@ -21,15 +21,19 @@ namespace recomp {
 
 // --- A try at a game frame ---
 
+// The floor of a try's time: what the host's work under way needs on a busy machine (a
+// list the renderer reads, an audio task), six of the console's retraces, however fast
+// the game stepped before.
+inline constexpr std::chrono::milliseconds kShortestTry{100};
 // The ceiling of a try's time: the most a try holds the game's frame, so that a try that
 // cannot come to rest stands the game still for a moment only, and the game steps between
 // tries.
 inline constexpr std::chrono::milliseconds kLongestTry{250};
-// A try's time in the game's own steps, each as long as one of the three before the
-// request: a game that steps slowly has slow work under way, which a few of its steps let
-// end.
+// A try's time in the game's own steps, each as long as one of the three before the try:
+// a game that steps slowly has slow work under way, which a few of its steps let end.
 inline constexpr int kSettleSteps = 3;
-// The retraces a try may see the VI Thread run: four of the game's steps at 30 a second.
+// The retraces a try that has had its floor may see the VI Thread run: four of the game's
+// steps at 30 a second, its own pace where its steps before the try were long.
 inline constexpr uint64_t kSettleRetraces = 8;
 // How often each wait of a try looks whether the try goes on (the try's end wakes no
 // wait): the most a try runs past its time.
@@ -39,7 +43,8 @@ inline constexpr std::chrono::milliseconds kTryLook{10};
 
 // The frames that try a request before it is refused, a second of the game's at 30 steps
 // a second: a load whose image the live threads cannot take (one waits elsewhere) has
-// them for the game to bring its threads back to their places.
+// them for the game to bring its threads back to their places, and tries that cannot come
+// to rest, each as long as its floor at least, outlast kMostRequestWait first.
 inline constexpr int kMostFramesTried = 30;
 // The time from a request after which a try that does not take it refuses it, where the
 // game steps too slowly for kMostFramesTried tries to come first.
@@ -53,5 +58,11 @@ inline constexpr std::chrono::seconds kSaveFrameWait{10};
 // A save asked for that has no answer this long after the last frame that could take it
 // never has one: the quit's end tells it as refused.
 inline constexpr std::chrono::milliseconds kMostAnswerWaitAtEnd{100};
+
+// --- What the road's tests hold the program to ---
+
+// The most a frame that takes a state stands for it, beyond its try's time: the looks of
+// the try's waits and the load's check of its image, on a machine busy at twice its cores.
+inline constexpr std::chrono::milliseconds kLongestStandPastTry = 4 * kTryLook;
 
 }  // namespace recomp

@@ -79,10 +79,10 @@ void wait_until_states_written();
 // of an earlier form has none (null).
 struct StateServices {
   // On the game thread at a frame: holds back what the host would start for the guest
-  // and lets what is under way end, within a few of the game's retraces or of its steps
-  // (`game_step`: how long one took in the frames before the request, 0 before the game
-  // has had as many) and never past the program's quit. Empty once at rest; else what
-  // kept it from rest, and the operation waits for the next frame.
+  // and lets what is under way end, within a try of a few of the game's retraces or of
+  // its steps (`game_step`: how long one took in the frames just before this one, 0
+  // before the game has had as many) and never past the program's quit. Empty once at
+  // rest; else what kept it from rest, and the operation waits for the next frame.
   std::string (*settle)(uint8_t* rdram, std::chrono::nanoseconds game_step) = nullptr;
   // After every settle: the host goes on. `restored` once a loaded image is in guest
   // memory, so that what the host held back for the timeline left behind is dropped.
