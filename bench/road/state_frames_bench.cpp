@@ -33,8 +33,9 @@
 //                                   between two steps than its three steps before the
 //                                   request took
 // A save refused or withdrawn, or a load the game has not taken 120 game frames after its
-// request (the program refuses one that 30 of its frames could not take, and says why on
-// standard error), fails the moment's run with what happened.
+// request (the program refuses one that kMostFramesTried of its frames could not take, or
+// that none could take within kMostRequestWait, and says why on standard error), fails
+// the moment's run with what happened.
 //
 // Not a test: bench_state_frames [--console_pace] [--busy_loops=N] [benchmark flags], the
 // flags as bench_pause_frames takes them. On eight processors, idle and beside twice as
@@ -54,6 +55,7 @@
 #include "recomp/config_folder.h"
 #include "recomp/overlays.h"
 #include "recomp/save_state.h"
+#include "recomp/state_bounds.h"
 #include "road_bench_game.h"
 #include "road_bench_stops.h"
 
@@ -71,8 +73,8 @@ constexpr uint64_t kStepsBetweenRounds = 5;
 // The most game frames an operation is to wait from its request.
 constexpr uint64_t kStateFrames = 3;
 // A load the game has not taken this many game frames after its request never is: the
-// program refuses one that 30 of its frames could not take.
-constexpr uint64_t kLoadGivenUpFrames = 120;
+// program refuses one that kMostFramesTried of its frames could not take.
+constexpr uint64_t kLoadGivenUpFrames = 4 * recomp::kMostFramesTried;
 
 enum class Way { kTitle, kFileMenu, kRoom, kPause, kBattle };
 struct Moment {

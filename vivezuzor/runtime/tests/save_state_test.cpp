@@ -859,17 +859,16 @@ TEST(SaveState, ASlotWhoseSaveIsBeingWrittenIsNotLoadedFromItsEarlierFile) {
   });
 }
 
-// A request is refused once its frames have tried for a second of host time from the
-// request, when the game steps too slowly for thirty of them to come first: here every
-// frame's try takes 100 ms and comes to no rest. A load is told, a save answered
-// NotSafe, each well before its thirtieth frame and no sooner than a second after it
-// was asked for.
+// A request is refused once its frames have tried for kMostRequestWait of host time from
+// the request, when the game steps too slowly for kMostFramesTried of them to come first:
+// here every frame's try takes as long as a try may and comes to no rest. A load is
+// told, a save answered NotSafe, each well before its last frame and no sooner than its
+// time after it was asked for.
 std::atomic<int> slow_tries{0};
 std::string slow_refusal;
 
-TEST(SaveState, ARequestIsRefusedASecondAfterItWasAskedForWhenItsFramesAreSlow) {
+TEST(SaveState, ARequestIsRefusedOnceItsTimeIsOverWhenItsFramesAreSlow) {
   EXPECT_CHILD_OK([] {
-    using std::chrono::milliseconds;
     using Clock = std::chrono::steady_clock;
     TempFolder folder;
     running_game();
@@ -877,7 +876,7 @@ TEST(SaveState, ARequestIsRefusedASecondAfterItWasAskedForWhenItsFramesAreSlow) 
     set_state_services({.settle =
                             [](uint8_t*, std::chrono::nanoseconds) {
                               ++slow_tries;
-                              std::this_thread::sleep_for(milliseconds(100));
+                              std::this_thread::sleep_for(kLongestTry);
                               return std::string("the renderer is behind");
                             },
                         .load_refused = [](const std::string& message) { slow_refusal = message; }});
@@ -888,24 +887,24 @@ TEST(SaveState, ARequestIsRefusedASecondAfterItWasAskedForWhenItsFramesAreSlow) 
     const Clock::time_point load_asked = Clock::now();
     ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
     int frames = 0;
-    while (slow_refusal.empty() && frames < 30) {
+    while (slow_refusal.empty() && frames < kMostFramesTried) {
       perform_queued_state(rdram);
       ++frames;
     }
     EXPECT_EQ(slow_refusal, "The queued save state was not loaded: the renderer is behind.");
-    EXPECT_LT(frames, 30);
-    EXPECT_GE(Clock::now() - load_asked, std::chrono::seconds(1));
+    EXPECT_LT(frames, kMostFramesTried);
+    EXPECT_GE(Clock::now() - load_asked, kMostRequestWait);
     EXPECT_EQ(rdram[0x123400], 0x11);
 
     slow_tries = 0;
     const Clock::time_point save_asked = Clock::now();
     SaveAsked save(folder / "slot1.qvvtstate", folder / "probe");
     ASSERT_TRUE(save.queued());
-    while (!save.answered() && slow_tries.load() < 30)
+    while (!save.answered() && slow_tries.load() < kMostFramesTried)
       perform_queued_state(rdram);
     EXPECT_EQ(save.result(), SaveStateResult::NotSafe);
-    EXPECT_LT(slow_tries.load(), 30);
-    EXPECT_GE(Clock::now() - save_asked, std::chrono::seconds(1));
+    EXPECT_LT(slow_tries.load(), kMostFramesTried);
+    EXPECT_GE(Clock::now() - save_asked, kMostRequestWait);
     EXPECT_FALSE(fs::exists(folder / "slot1.qvvtstate"));
   });
 }

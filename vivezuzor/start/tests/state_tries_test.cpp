@@ -1,7 +1,7 @@
 // A state's tries at the game's frames, through the runtime's save-state queue with the
 // OS services installed as the program installs them, where the host is busy: each
 // request is to be taken, not refused, whatever the game's pace before it, as long as
-// the host's work catches up within a few tries.
+// the host's work and the renderer's catch up within a few tries.
 
 #include <algorithm>
 #include <atomic>
@@ -17,12 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include "null_renderer.h"
 #include "os_fixture.h"
 #include "platform/testing/temp_folder.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/save_state.h"
 #include "recomp/state_bounds.h"
+#include "zuvududezi/callbacks.h"
+#include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/restored_state.h"
 #include "zuvududezi/video_interface.h"
@@ -251,6 +254,73 @@ TEST(StateTries, ALoadAskedAfterABurstOfFastFramesIsTaken) {
     retraces.stop();
     work.stop();
     expect_taken(outcome);
+  });
+}
+
+// The game steps five times a second, and the host is busy at each 8 ms retrace with
+// work of 12 ms and 3 ms: each try waits out what is under way, whatever the retraces
+// meanwhile, and the load is taken. Tried for a second, a request had four tries of 64
+// ms, which a busy machine often let none of come to rest.
+TEST(StateTries, ALoadAtFiveStepsASecondWithTheHostBusyAtEveryRetraceIsTaken) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    platform::testing::TempFolder folder;
+    HostWork work;
+    vi_set_event(queue_record(kRetraces), kRetrace, 1);
+    started_flag = true;
+    // The VI's retraces, as the VI Thread runs its passes.
+    TestClock retraces({milliseconds(8)}, [rdram] { run_retrace(rdram); });
+    TestClock steps({milliseconds(200)}, post_step);
+    Outcome outcome;
+    std::atomic<int> tries{-1};
+    play_game(rdram, folder / "slot1.qvvtstate", &work, 0, 4, outcome, tries, done);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    steps.stop();
+    retraces.stop();
+    work.stop();
+    expect_taken(outcome);
+  });
+}
+
+// The renderer, behind on guest memory, is done with it only once five tries have gone
+// by, the game stepping five times a second: every try until then waits for it as long
+// as a try may and lets the frame go on, and the sixth takes the load. Tried for a
+// second, the request was refused at its fourth try, and a state could never be taken
+// where the renderer stayed behind for longer.
+constexpr int kTriesTheRendererLags = 5;
+std::atomic<int> tries_made{-1};
+
+class LaggingRenderer : public recomp::testing::NullRenderer {
+ public:
+  void finish_memory_work() override {
+    while (tries_made.load() >= 0 && tries_made.load() < kTriesTheRendererLags && !exit_flag.load())
+      std::this_thread::sleep_for(milliseconds(1));
+  }
+};
+
+TEST(StateTries, ALoadWhoseTriesFindTheRendererBehindForAFewIsTakenOnceItIsDone) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    platform::testing::TempFolder folder;
+    register_service_callbacks({},
+                               {[](std::unique_ptr<renderer::RendererContext>& out, uint8_t*, const WindowHandle*,
+                                   bool) { out = std::make_unique<LaggingRenderer>(); },
+                                nullptr},
+                               {}, {}, {}, {}, {}, {});
+    vi_set_event(queue_record(kRetraces), kRetrace, 1);
+    started_flag = true;
+    start_event_threads(rdram, WindowHandle{nullptr, ~0ull});
+    TestClock steps({milliseconds(200)}, post_step);
+    Outcome outcome;
+    play_game(rdram, folder / "slot1.qvvtstate", nullptr, 0, 4, outcome, tries_made, done);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    steps.stop();
+    release_gfx_teardown();
+    join_event_threads();
+    expect_taken(outcome);
+    EXPECT_EQ(outcome.tries, kTriesTheRendererLags + 1);
   });
 }
 

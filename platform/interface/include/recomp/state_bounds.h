@@ -46,9 +46,11 @@ inline constexpr std::chrono::milliseconds kTryLook{10};
 // them for the game to bring its threads back to their places, and tries that cannot come
 // to rest, each as long as its floor at least, outlast kMostRequestWait first.
 inline constexpr int kMostFramesTried = 30;
-// The time from a request after which a try that does not take it refuses it, where the
-// game steps too slowly for kMostFramesTried tries to come first.
-inline constexpr std::chrono::seconds kMostRequestWait{1};
+// The time from a request after which a try that does not take it refuses it: a few
+// seconds, so that a host or a renderer behind by more than one try's time (the game's
+// slow spans, at a few steps a second) has tries enough to catch up, and the player hears
+// of a refusal soon.
+inline constexpr std::chrono::seconds kMostRequestWait{3};
 // A save whose game begins no frame for this long is withdrawn, answered as not taken:
 // the game has stopped, and a requester waits for nothing.
 inline constexpr std::chrono::seconds kSaveFrameWait{10};
