@@ -274,6 +274,10 @@ class ProgramQuitTest : public ::testing::Test {
       fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode,
+    // and the RSP core would run the task's empty code to its bound first, which a busy
+    // machine stretches past the first save state's tries.
+    setenv("TARVOLO_AUDIO_RSP", "hle", 1);
     for (const auto& [name, value] : environment_)
       setenv(name.c_str(), value.c_str(), 1);
     setenv(frontend::kFrameViewsVariable, frames_.file().c_str(), 1);
