@@ -4,10 +4,11 @@
 // child that calls exit arms it with what must still happen once every other static of
 // the program has been destroyed (the threads the exit leaves running taking another
 // step of their work), so that a thread that goes on with a destroyed static does so
-// while the process still runs, not by chance in the moment before it ends. A program
-// that uses it defines its one instance at namespace scope with the lowest priority a
+// while the process still runs, not by chance in the moment before it ends. A test file
+// that uses it defines its own instance at namespace scope with the lowest priority a
 // program may give, which makes it before every other static and so destroys it after
-// all of them:
+// all of them (several files of one program may each have one: a scenario arms its
+// file's, and the others do nothing):
 //   platform::testing::ExitTail exit_tail __attribute__((init_priority(101)));
 
 #include <unistd.h>
