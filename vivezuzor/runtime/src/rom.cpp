@@ -21,10 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The registry and the cartridge are made once and never destroyed: the Game Start
+// Thread finds its game in the one, and the guest's threads read the other (every
+// cartridge transfer) while the process exits.
 std::mutex registry_mutex;
-std::map<std::string, RegisteredGame> registry;
+std::map<std::string, RegisteredGame>& registry = *new std::map<std::string, RegisteredGame>;
 std::set<std::string> matched_games;
-std::vector<uint8_t> cartridge;
+std::vector<uint8_t>& cartridge = *new std::vector<uint8_t>;
 
 constexpr uint32_t kNameOffset = 0x20;
 

@@ -53,8 +53,14 @@ struct SaveMedium {
   std::atomic<uint64_t> flush_requests_made{0};
 };
 
+// Made once and never destroyed: the writer and the game's threads that save run on
+// while the process exits, on whichever thread exit is called. A running writer's
+// std::thread destroyed would end the process with std::terminate, and a writer asleep on
+// `wake` would hang the condition's destruction; a write under way when the process ends
+// leaves the old file or the new one whole (it is written under a temporary name and
+// renamed over the file).
 SaveMedium& medium() {
-  static SaveMedium instance;
+  static SaveMedium& instance = *new SaveMedium;
   return instance;
 }
 

@@ -14,10 +14,13 @@
 #include "platform/safe_file.h"
 #include "recomp/game_status.h"
 #include "runtime_fixture.h"
+#include "save_generations.h"
 
 namespace {
 
 using namespace recomp;
+using recomp::testing::generation_bytes;
+using recomp::testing::generation_in;
 using recomp::testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -515,27 +518,6 @@ TEST(SaveMedium, KillsDuringWritesLeaveAWholeFile) {
               << "round " << round << " " << file;
         }
       });
-}
-
-// Generation g of a whole save: g in the first word, its low byte in every other byte.
-std::vector<uint8_t> generation_bytes(uint32_t g) {
-  std::vector<uint8_t> bytes(0x20000, static_cast<uint8_t>(g));
-  for (int i = 0; i < 4; ++i)
-    bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(g >> (24 - 8 * i));
-  return bytes;
-}
-
-// The generation a file holds, or nothing when it is missing or not one whole save.
-std::optional<uint32_t> generation_in(const fs::path& path) {
-  if (!fs::exists(path))
-    return std::nullopt;
-  const std::vector<uint8_t> bytes = read_whole_file(path);
-  if (bytes.size() != 0x20000)
-    return std::nullopt;
-  const uint32_t g = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-  if (bytes != generation_bytes(g))
-    return std::nullopt;
-  return g;
 }
 
 // A machine that stops while the game saves, and a disk that then damages the save
