@@ -56,8 +56,10 @@ struct OverlayState {
   std::unordered_map<std::string, size_t> base_events;
 };
 
+// Made once and never destroyed: the guest's threads call through the lookup, and load
+// sections, while the process exits, on whichever thread exit is called.
 OverlayState& state() {
-  static OverlayState instance;
+  static OverlayState& instance = *new OverlayState;
   return instance;
 }
 
