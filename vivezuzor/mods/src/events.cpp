@@ -17,7 +17,9 @@ struct EventCallback {
 };
 
 // Filled on the Game Start Thread before guest code runs; read without locking after.
-std::vector<std::vector<EventCallback>> events;
+// Made once and never destroyed: the guest's threads trigger the events while the
+// process exits.
+std::vector<std::vector<EventCallback>>& events = *new std::vector<std::vector<EventCallback>>;
 
 }  // namespace
 

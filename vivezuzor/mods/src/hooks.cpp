@@ -24,7 +24,9 @@ struct HookSlot {
   bool at_return = false;
 };
 
-std::vector<HookSlot> slots;
+// Made once and never destroyed: the guest's threads run the hooks while the process
+// exits.
+std::vector<HookSlot>& slots = *new std::vector<HookSlot>;
 
 // The context a hook run saved when it began, on the stack of the guest thread that
 // runs it, with the one of the run it is nested in. The innermost follows the fiber that

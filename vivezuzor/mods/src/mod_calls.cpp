@@ -11,12 +11,14 @@ namespace {
 
 std::mutex mod_mutex;
 
-// Made at the first operation, which the runtime's start-up is, and destroyed at exit
-// (its saver thread joined then). Not made before the program's main function: a
-// thread running from static initialisation would be forked mid-step by every process
-// that forks before it uses mods.
+// Made at the first operation, which the runtime's start-up is, and never destroyed:
+// the Game Start Thread loads the mods, the guest's threads read their configuration and
+// the saver thread writes it while the process exits, and an exit waits for none of them
+// (a save still waiting for its quiet second when the process ends is not written). Not
+// made before the program's main function: a thread running from static initialisation
+// would be forked mid-step by every process that forks before it uses mods.
 ModManager& mod_manager() {
-  static ModManager instance;
+  static ModManager& instance = *new ModManager;
   return instance;
 }
 
