@@ -6,7 +6,9 @@ namespace recomp {
 
 namespace {
 std::mutex folder_mutex;
-std::filesystem::path folder;
+// Made once and never destroyed: the guest's threads read it (a mod's change of save
+// file) while the process exits.
+std::filesystem::path& folder = *new std::filesystem::path;
 }  // namespace
 
 void set_config_folder(const std::filesystem::path& path) {

@@ -9,7 +9,8 @@ namespace {
 std::atomic<uint32_t> status{static_cast<uint32_t>(GameStatus::Idle)};
 std::atomic<uint8_t> exit_flag{0};
 std::mutex game_id_mutex;
-std::string game_id;
+// Made once and never destroyed: the Game Start Thread reads it while the process exits.
+std::string& game_id = *new std::string;
 
 }  // namespace
 

@@ -23,7 +23,9 @@ bool parse_number(std::string_view digits, uint32_t& out) {
 }
 
 std::mutex version_mutex;
-Version stored_version;
+// Made once and never destroyed: the mods' configuration saver writes it into each file
+// while the process exits.
+Version& stored_version = *new Version;
 
 }  // namespace
 

@@ -43,8 +43,9 @@ struct BootWord {
 constexpr BootWord kBootWords[] = {{0x80000300, 1}, {0x80000308, 0xB0000000}, {0x8000030C, 0}, {0x80000318, 0x800000}};
 
 // The game the Game Start Thread booted: guest threads find their start-up callback
-// here, even after the quit request cleared the current game id.
-std::optional<RegisteredGame> booted_game;
+// here, even after the quit request cleared the current game id. Made once and never
+// destroyed: the guest's threads start while the process exits.
+std::optional<RegisteredGame>& booted_game = *new std::optional<RegisteredGame>;
 
 void game_start_thread(uint8_t* rdram, zuvududezi::WindowHandle window) {
   zuvududezi::set_host_thread_name("Game Start Thread");
