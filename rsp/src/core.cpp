@@ -103,8 +103,10 @@ void write_dpc_status(RspCpu& cpu, uint32_t v) {
 RspCpu::RspCpu() : jit_(std::make_unique<RspJit>(*this)) { state.cpu = this; }
 RspCpu::~RspCpu() = default;
 
+// Made once and never destroyed: the SP Task Thread runs its tasks on it, code the
+// core generated included, while the process exits.
 RspCpu& rsp_core() {
-  static RspCpu core;
+  static RspCpu& core = *new RspCpu;
   return core;
 }
 

@@ -42,8 +42,9 @@ RspMicrocodeLookup microcode_lookup = nullptr;
 uint32_t warning_counter = 0;
 // Audio microcodes the low-level core did not run to their halt, by digest: their later
 // tasks go to the interpreter at once and say nothing more. A game has few microcodes;
-// past this many, a new one that fails is tried again each time.
-std::vector<uint64_t> unusable_microcodes;
+// past this many, a new one that fails is tried again each time. Made once and never
+// destroyed: the SP Task Thread looks here while the process exits.
+std::vector<uint64_t>& unusable_microcodes = *new std::vector<uint64_t>;
 constexpr size_t kUnusableMicrocodes = 16;
 constexpr uint32_t kTextBytesDigested = 0x1000;
 

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/child_process.h"
+#include "platform/testing/eventually.h"
+#include "platform/testing/exit_tail.h"
 #include "recomp/memory.h"
 #include "rsp/memory_image.h"
 #include "rsp/task_dispatch.h"
@@ -246,6 +252,63 @@ TEST(TaskDispatch, OtherTaskTypesNeedARegisteredMicrocode) {
   EXPECT_EQ(ran.exit_code, 0) << ran.err;
   EXPECT_EQ(ran.err, "RSP ucode 3 exited unexpectedly. exit_reason: 12\n");
 }
+
+// An exit on the main thread while the SP Task Thread runs audio tasks ends the process
+// with its status: the core and what the dispatcher keeps of the microcodes are never
+// destroyed under the tasks. The exit's tail holds the exit until the thread has run two
+// more tasks once every other static is gone. A microcode the core cannot run is still
+// known then: its later tasks go to the interpreter at once and quietly.
+struct ExitRow {
+  const char* name;
+  std::vector<uint32_t> boot;
+  int status;
+};
+void PrintTo(const ExitRow& printed, std::ostream* os) { *os << printed.name; }
+
+const ExitRow kExitRows[] = {
+    {"WhileTheCoreRunsTasks", kHaltingBoot, 71},
+    {"WhileTheTasksOfAMicrocodeTheCoreCannotRunFallBack", {addiu(2, 2, 1), j(0), kNop}, 72},
+};
+
+std::atomic<uint64_t> tasks_run{0};
+platform::testing::ExitTail exit_tail __attribute__((init_priority(101)));
+
+void run_two_more_tasks_after_the_statics() {
+  const uint64_t ran = tasks_run.load();
+  platform::testing::hold_the_exit_until([&] { return tasks_run.load() >= ran + 2; });
+}
+
+class ExitWhileTasksRun : public ::testing::TestWithParam<ExitRow> {};
+
+TEST_P(ExitWhileTasksRun, EndsTheProcessWithItsStatus) {
+  const ExitRow& row = GetParam();
+  const ChildResult child = run_in_child(
+      [&] {
+        exit_tail.arm(run_two_more_tasks_after_the_statics);
+        Guest* g = new Guest;  // the SP Task Thread's to the process's end
+        g->words(kBoot, row.boot);
+        std::thread([g, boot_size = static_cast<uint32_t>(4 * row.boot.size())] {
+          for (;;) {
+            g->audio_task(kBoot, boot_size);
+            execute_rsp_task(g->rdram.data(), g->task());
+            tasks_run.fetch_add(1);
+          }
+        }).detach();
+        if (!platform::testing::eventually([] { return tasks_run.load() > 0; }))
+          std::_Exit(2);
+        std::exit(row.status);
+      },
+      platform::testing::kHangDeadline + std::chrono::seconds(30));
+  ASSERT_NE(child.exit_code, 2) << "no task ran\n" << child.err;
+  platform::testing::expect_ended_with(child, row.status);
+  const size_t fallback = child.err.find(kFallback);
+  EXPECT_EQ(child.err.find(kFallback, fallback == std::string::npos ? 0 : fallback + 1), std::string::npos)
+      << "the core ran the microcode again\n"
+      << child.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitWhileTasksRun, ::testing::ValuesIn(kExitRows),
+                         [](const ::testing::TestParamInfo<ExitRow>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace rsp::testing
