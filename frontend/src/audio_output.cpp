@@ -19,7 +19,9 @@ constexpr size_t kFrameBytes = sizeof(float) * kChannels;
 constexpr uint32_t kDefaultRate = 48000;
 
 // The device and the converter are shared by the guest thread that pushes blocks
-// and the main thread that reopens the device: this lock keeps them apart.
+// and the main thread that reopens the device: this lock keeps them apart. The
+// conversion buffer is made once and never destroyed: the guest thread pushes blocks
+// while the process exits.
 std::mutex output_mutex;
 SDL_AudioDeviceID device = 0;
 uint32_t guest_rate = kDefaultRate;
@@ -27,7 +29,7 @@ uint32_t output_rate = kDefaultRate;
 SDL_AudioCVT converter{};
 uint32_t history_length = 0;
 float history[8] = {};
-std::vector<float> conversion;
+std::vector<float>& conversion = *new std::vector<float>;
 
 // The player sees why there is no sound before the program ends.
 [[noreturn]] void fail_with_audio_error(const char* what) {

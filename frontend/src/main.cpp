@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
   load_settings();
 
   recomp::register_game(game);
-  static guest::SectionTable sections = guest::assemble_section_table();
+  // Made once and never destroyed: the guest's threads look their functions up in it
+  // while the process exits.
+  static guest::SectionTable& sections = *new guest::SectionTable(guest::assemble_section_table());
   recomp::overlays::register_overlays(sections.sections.data(), sections.sections.size(), guest::kSectionTotal, {});
   recomp::overlays::register_section_binder([](std::span<const uint8_t> rom) { guest::bind_catalogued_sections(rom); });
 

@@ -10,13 +10,15 @@ namespace frontend {
 namespace {
 
 std::atomic<bool> presenting{false};
-// The frame and font the main thread publishes and the present thread draws.
+// The frame and font the main thread publishes and the present thread draws, and the
+// pass it draws them with: made once and never destroyed, since the present thread draws
+// while the process exits.
 std::mutex frame_mutex;
-Vyre::OverlayFrame frame;
-Vyre::OverlayImage font;
+Vyre::OverlayFrame& frame = *new Vyre::OverlayFrame;
+Vyre::OverlayImage& font = *new Vyre::OverlayImage;
 bool font_published = false;
 bool font_pending = false;
-std::unique_ptr<Vyre::OverlayPass> pass;
+std::unique_ptr<Vyre::OverlayPass>& pass = *new std::unique_ptr<Vyre::OverlayPass>;
 
 void device_created(Vyre::RenderInterface* render_interface, Vyre::RenderDevice* device) {
   {

@@ -16,9 +16,10 @@
 namespace frontend {
 namespace {
 
-// The errors that came while the program quit, each once, in the order they came.
+// The errors that came while the program quit, each once, in the order they came. Made
+// once and never destroyed: any thread may report one while the process exits.
 std::mutex quit_errors_mutex;
-std::vector<std::string> quit_errors;
+std::vector<std::string>& quit_errors = *new std::vector<std::string>;
 
 void hold_quit_error(const char* text) {
   std::lock_guard lock(quit_errors_mutex);

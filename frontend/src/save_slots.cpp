@@ -35,10 +35,11 @@ constexpr SlotTexts kLoad{recomp::request_load_state, "Queued load state slot ",
                           ". It will apply on the next game frame.", "Could not load state slot ", false};
 
 // The slots of the saves asked for whose outcome is not told yet, one entry per save,
-// and how many outcomes are being told.
+// and how many outcomes are being told. Made once and never destroyed: the threads that
+// wait for the saves' answers tell them while the process exits.
 std::mutex flights_mutex;
-std::condition_variable flight_told;
-std::vector<int> flights;
+std::condition_variable& flight_told = *new std::condition_variable;
+std::vector<int>& flights = *new std::vector<int>;
 int telling = 0;
 
 void begin_flight(int slot) {

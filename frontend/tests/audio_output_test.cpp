@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio_device.h"
 #include "frontend/audio_output.h"
 #include "platform/testing/child_process.h"
 
@@ -57,25 +58,9 @@ TEST(AudioArithmetic, PendingFramesInGuestRate) {
   EXPECT_EQ(frontend::pending_guest_frames(uint64_t{1} << 40, 48000, 48000), (uint64_t{1} << 40) / 8);
 }
 
-// The device scenarios run on SDL's dummy driver with the device paused, so that the
-// queue holds exactly what was pushed.
-void open_paused_device(uint32_t guest_rate) {
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  frontend::set_audio_rate(guest_rate);
-  ASSERT_NE(frontend::audio_device(), 0u);
-  SDL_PauseAudioDevice(frontend::audio_device(), 1);
-  SDL_ClearQueuedAudio(frontend::audio_device());
-}
-
-std::vector<int16_t> block(size_t frames, int16_t left, int16_t right) {
-  std::vector<int16_t> samples(frames * 2);
-  for (size_t i = 0; i < frames; ++i) {
-    const uint32_t word = (static_cast<uint32_t>(static_cast<uint16_t>(left)) << 16) | static_cast<uint16_t>(right);
-    std::memcpy(&samples[2 * i], &word, sizeof word);
-  }
-  return samples;
-}
+// The device scenarios run on SDL's dummy driver with the device paused (audio_device.h).
+using frontend::testing::block;
+using frontend::testing::open_paused_device;
 
 // Output bytes SDL's converter makes of `frames` float stereo frames.
 uint32_t converted_bytes(uint32_t guest_rate, uint32_t output_rate, size_t frames) {

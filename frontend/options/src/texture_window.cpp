@@ -53,10 +53,11 @@ class RendererDumpRequests : public DumpRequests {
   fs::path dumps_;
 };
 
-// Made on the first dump, once the texture folders exist.
+// Made on the first dump, once the texture folders exist, and never destroyed: the
+// timer's thread ticks, and makes its requests, while the process exits.
 DumpTimer* dump_timer(const fs::path& user) {
-  static RendererDumpRequests requests(texture_dumps_folder(user));
-  static DumpTimer timer(requests, zuvududezi::query_texture_dump_status, texture_dumps_folder(user));
+  static RendererDumpRequests& requests = *new RendererDumpRequests(texture_dumps_folder(user));
+  static DumpTimer& timer = *new DumpTimer(requests, zuvududezi::query_texture_dump_status, texture_dumps_folder(user));
   return &timer;
 }
 DumpTimer* existing_dump_timer = nullptr;
