@@ -32,8 +32,10 @@ void GBIDatabase::sortByByteCount() {
 }
 
 namespace {
+// Made once and never destroyed: the renderer looks each new microcode up in it on its
+// threads while the process may exit.
 GBIDatabase& builtin() {
-  static GBIDatabase databases = makeBuiltin();
+  static GBIDatabase& databases = *new GBIDatabase(makeBuiltin());
   return databases;
 }
 }  // namespace

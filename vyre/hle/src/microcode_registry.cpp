@@ -83,7 +83,9 @@ GBI* MicrocodeRegistry::findGBI(const uint8_t* rdram, uint32_t rdramSize, uint32
 }
 
 void MicrocodeRegistry::setupFamily(GBI& record, uint32_t familyId) {
-  static const std::map<uint32_t, void (*)(GBI&)> kSetups = {
+  // Made once and never destroyed: the renderer sets a family up on its threads while the
+  // process may exit.
+  static const std::map<uint32_t, void (*)(GBI&)>& kSetups = *new std::map<uint32_t, void (*)(GBI&)>{
       {2, setupFamily2}, {3, setupFamily3}, {4, setupFamily4}, {5, setupFamily5},   {6, setupFamily6},
       {7, setupFamily7}, {8, setupFamily8}, {9, setupFamily9}, {10, setupFamily10}, {11, setupFamily7},
   };

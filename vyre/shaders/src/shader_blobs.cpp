@@ -129,8 +129,10 @@ std::vector<ShaderBlob> makeList() {
 
 }  // namespace
 
+// Made once and never destroyed: the shader compile threads read it while the process
+// may exit.
 std::vector<ShaderBlob>& shaderBlobList() {
-  static std::vector<ShaderBlob> list = makeList();
+  static std::vector<ShaderBlob>& list = *new std::vector<ShaderBlob>(makeList());
   static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 54);
   return list;
 }

@@ -265,8 +265,10 @@ void DecodeBudget::release(uint64_t bytes) {
   freed_.notify_all();
 }
 
+// Made once and never destroyed: the texture streaming threads take and give back parts
+// of it, and wait on it, while the process may exit.
 DecodeBudget& pngDecodeBudget() {
-  static DecodeBudget budget(kPngDecodeBudget);
+  static DecodeBudget& budget = *new DecodeBudget(kPngDecodeBudget);
   return budget;
 }
 

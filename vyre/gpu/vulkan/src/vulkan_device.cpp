@@ -9,21 +9,23 @@
 
 namespace Vyre {
 
-const ExtensionNameSet RequiredDeviceExtensions = {VK_KHR_SWAPCHAIN_EXTENSION_NAME,
-                                                   VK_EXT_SCALAR_BLOCK_LAYOUT_EXTENSION_NAME,
-                                                   VK_EXT_DESCRIPTOR_INDEXING_EXTENSION_NAME};
+// Both sets are made once and never destroyed: the Gfx Thread sets the renderer up, and
+// reads them, while the process may exit.
+const ExtensionNameSet& RequiredDeviceExtensions =
+    *new ExtensionNameSet{VK_KHR_SWAPCHAIN_EXTENSION_NAME, VK_EXT_SCALAR_BLOCK_LAYOUT_EXTENSION_NAME,
+                          VK_EXT_DESCRIPTOR_INDEXING_EXTENSION_NAME};
 
-const ExtensionNameSet OptionalDeviceExtensions = {"VK_EXT_sample_locations",
-                                                   "VK_EXT_load_store_op_none",
-                                                   "VK_KHR_load_store_op_none",
-                                                   "VK_KHR_present_id",
-                                                   "VK_KHR_present_wait",
-                                                   "VK_GOOGLE_display_timing",
-                                                   "VK_EXT_layer_settings",
-                                                   "VK_KHR_acceleration_structure",
-                                                   "VK_KHR_ray_tracing_pipeline",
-                                                   "VK_KHR_pipeline_library",
-                                                   "VK_KHR_deferred_host_operations"};
+const ExtensionNameSet& OptionalDeviceExtensions = *new ExtensionNameSet{"VK_EXT_sample_locations",
+                                                                         "VK_EXT_load_store_op_none",
+                                                                         "VK_KHR_load_store_op_none",
+                                                                         "VK_KHR_present_id",
+                                                                         "VK_KHR_present_wait",
+                                                                         "VK_GOOGLE_display_timing",
+                                                                         "VK_EXT_layer_settings",
+                                                                         "VK_KHR_acceleration_structure",
+                                                                         "VK_KHR_ray_tracing_pipeline",
+                                                                         "VK_KHR_pipeline_library",
+                                                                         "VK_KHR_deferred_host_operations"};
 
 namespace {
 

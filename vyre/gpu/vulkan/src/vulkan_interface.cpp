@@ -7,8 +7,11 @@
 
 namespace Vyre {
 
-const ExtensionNameSet RequiredInstanceExtensions = {VK_KHR_SURFACE_EXTENSION_NAME, "VK_KHR_xlib_surface"};
-const ExtensionNameSet OptionalInstanceExtensions = {};
+// Both sets are made once and never destroyed: the Gfx Thread sets the renderer up, and
+// reads them, while the process may exit.
+const ExtensionNameSet& RequiredInstanceExtensions =
+    *new ExtensionNameSet{VK_KHR_SURFACE_EXTENSION_NAME, "VK_KHR_xlib_surface"};
+const ExtensionNameSet& OptionalInstanceExtensions = *new ExtensionNameSet;
 
 ExtensionMatch matchExtensions(const ExtensionNameSet& required, const ExtensionNameSet& optional,
                                const std::vector<VkExtensionProperties>& available) {

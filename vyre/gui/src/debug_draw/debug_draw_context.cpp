@@ -9,7 +9,9 @@ namespace Vyre {
 
 namespace {
 
-DebugDrawContext defaultDebugDrawContext;
+// Made once and never destroyed: the inspector draws with it on the Gfx Thread while the
+// process may exit.
+DebugDrawContext& defaultDebugDrawContext = *new DebugDrawContext;
 
 DebugPrimitiveKind kindOfMode(DebugShapeMode mode) {
   switch (mode) {

@@ -16,9 +16,10 @@ struct SortEntry {
 };
 
 // Kept from sort to sort so that their capacity is reused; shared by all contexts and
-// created once, on the first sort.
+// created once, on the first sort, and never destroyed: the inspector's frames sort on the
+// Gfx Thread while the process may exit.
 AlignedVector<SortEntry>* sortScratch() {
-  static AlignedVector<SortEntry> scratch[3];
+  static AlignedVector<SortEntry>* scratch = new AlignedVector<SortEntry>[3];
   return scratch;
 }
 

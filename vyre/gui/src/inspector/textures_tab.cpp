@@ -14,7 +14,9 @@
 namespace Vyre {
 namespace {
 
-const std::vector<FileDialogFilter> kPackFilters = {{"VYZ Files", "vyz"}};
+// Made once and never destroyed: the inspector opens its dialogs on the Gfx Thread while
+// the process may exit.
+const std::vector<FileDialogFilter>& kPackFilters = *new std::vector<FileDialogFilter>{{"VYZ Files", "vyz"}};
 
 // What the tab shows of the loaded packs, read once under the cache's lock.
 struct PackFacts {

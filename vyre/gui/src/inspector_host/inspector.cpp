@@ -12,7 +12,9 @@
 
 namespace Vyre {
 
-std::string inspectorIniPath;
+// Made once and never destroyed: Dear ImGui writes the layout to it from the Gfx Thread
+// while the process may exit.
+std::string& inspectorIniPath = *new std::string;
 
 namespace {
 

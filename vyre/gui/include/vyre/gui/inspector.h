@@ -36,9 +36,9 @@ struct InspectorVulkanObjectsDeleter {
   void operator()(InspectorVulkanObjects* objects) const { destroyInspectorVulkanObjects(objects); }
 };
 
-// The path Dear ImGui's IniFilename points at; it outlives every inspector and keeps the
-// last path set.
-extern std::string inspectorIniPath;
+// The path Dear ImGui's IniFilename points at; it lives for the process (it outlives every
+// inspector) and keeps the last path set.
+extern std::string& inspectorIniPath;
 
 class Inspector {
  public:

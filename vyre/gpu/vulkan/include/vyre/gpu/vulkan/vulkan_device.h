@@ -10,8 +10,8 @@ namespace Vyre {
 
 class VulkanCommandQueue;
 
-extern const ExtensionNameSet RequiredDeviceExtensions;
-extern const ExtensionNameSet OptionalDeviceExtensions;
+extern const ExtensionNameSet& RequiredDeviceExtensions;
+extern const ExtensionNameSet& OptionalDeviceExtensions;
 
 // One physical queue, shared by the command queues bound to it.
 struct VulkanQueueRecord {

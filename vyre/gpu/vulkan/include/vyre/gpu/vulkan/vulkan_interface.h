@@ -11,8 +11,8 @@ namespace Vyre {
 using ExtensionNameSet = std::set<std::string>;
 
 // Instance extensions: the surface and, on Linux, the X11 surface of the SDL window.
-extern const ExtensionNameSet RequiredInstanceExtensions;
-extern const ExtensionNameSet OptionalInstanceExtensions;
+extern const ExtensionNameSet& RequiredInstanceExtensions;
+extern const ExtensionNameSet& OptionalInstanceExtensions;
 
 // Names of `available` that `required` lacks, and the members of `optional` found.
 struct ExtensionMatch {
