@@ -41,7 +41,8 @@ thread_local pid_t box_owner = 0;  // this process, while the thread shows a box
 constexpr size_t kMostBoxThreads = 16;
 std::array<std::atomic<pid_t>, kMostBoxThreads> box_threads{};
 std::mutex box_threads_mutex;  // over the slots' changes and boxes_ending
-std::condition_variable box_thread_done;
+// Lives for the process: a box's thread ends while an exit runs the statics' destructors.
+std::condition_variable& box_thread_done = *new std::condition_variable;
 bool boxes_ending = false;
 // Set by the end at once: a box's fork from then on waits for the process's end.
 std::atomic<bool> boxes_ending_at_once{false};

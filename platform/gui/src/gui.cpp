@@ -11,8 +11,10 @@
 namespace platform::gui {
 namespace {
 
+// The observer lives for the process: the game's thread reports its views while an exit
+// on another thread runs the statics' destructors.
 std::mutex observer_mutex;
-std::function<void(const FrameView&)> frame_observer;
+std::function<void(const FrameView&)>& frame_observer = *new std::function<void(const FrameView&)>;
 std::atomic<bool> observed{false};
 // What the frame being built shows (under imgui_context_mutex), none outside a frame.
 std::vector<std::pair<std::string, std::string>>* building = nullptr;
