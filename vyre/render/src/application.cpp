@@ -239,12 +239,14 @@ void Application::createShaders(bool highPrecision, bool hardwareResolve) {
   // Specialised raster variants are built on max(1, threads / 2) "Vyre Shader" threads
   // at the priority of the threads that draw: the driver may build one pipeline at a
   // time under a lock of its own (lavapipe does), so a frame that waits for a pipeline
-  // (the uber pipelines before the first frame, one a draw makes on demand) waits for
-  // the variant being built too; at a lowered priority a busy machine starved that
-  // build and held the first pictures back for a minute. The uber raster pipelines are
-  // made on min(8, max(1, threads - 2)) threads while set-up goes on, and the workload
-  // thread waits for them before its first frame (or each when a draw first needs it,
-  // where the set-up options ask so).
+  // (an uber pipeline still being made, one a draw makes on demand) waits for the
+  // variant being built too; at a lowered priority a busy machine starved that build and
+  // held the first pictures back for a minute. The uber raster pipelines are made on
+  // min(8, max(1, threads - 2)) threads while set-up goes on (or each when a draw first
+  // needs it, where the set-up options ask so), and a draw waits only for the one it
+  // draws with: on a machine loaded to several times its cores, a cold shader cache
+  // made the eight take minutes, and the first frames, which draw with few of them,
+  // showed nothing all that time.
   shaderStore = std::make_unique<SpecializedShaderStore>(
       std::max(1u, threadCount / 2), std::max(1u, threadCount > 2 ? threadCount - 2 : 1u),
       [](const char* name) { setThreadName(name); },

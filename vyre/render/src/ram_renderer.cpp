@@ -108,10 +108,6 @@ void GpuRamRenderer::renderPairs(State& state, Workload& w, uint32_t first, uint
     return;
   }
   storeUnloadedImages(state, w, first, end);
-  if (!pipelinesReady_ && processor_.setup.uberPipelines != nullptr) {
-    processor_.setup.uberPipelines->waitForPipelines();  // they are made on threads of their own
-    pipelinesReady_ = true;
-  }
 
   // The guest's own resolution: a target pixel is a guest pixel.
   OutputSettings settings;

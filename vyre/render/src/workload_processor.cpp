@@ -230,9 +230,7 @@ void WorkloadProcessor::forgetGuestMemory() {
 void WorkloadProcessor::workloadLoop() {
   setThreadName("Vyre Workload");
   OutputSettings settings;
-  if (setup.uberPipelines != nullptr) {
-    setup.uberPipelines->waitForPipelines();
-  }
+  // No wait for the uber pipelines here: each draw waits for the one it draws with.
   while (running_) {
     const std::optional<uint32_t> taken = ring.takeSubmitted();
     if (!taken) {

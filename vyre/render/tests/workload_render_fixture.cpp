@@ -66,7 +66,7 @@ void WorkloadRenderTest::makeUberPipelines(uint32_t threads) {
   const auto creation =
       threads == 0 ? UberRasterPipelineSet::Creation::OnDemand : UberRasterPipelineSet::Creation::Ahead;
   uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
-                                                 *shaderLibrary, threads, nullptr, creation);
+                                                 *shaderLibrary, threads, uberCreator, creation);
 }
 
 void WorkloadRenderTest::startRenderingToRam(StateSetup setup) {

@@ -101,7 +101,8 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   ReadPixels readColour(uint32_t address = kColorImage, uint32_t width = 320, uint8_t siz = 2);
   RenderTarget& colourTarget(uint32_t address = kColorImage, uint32_t width = 320, uint8_t siz = 2);
   std::vector<Float4> readScreenPositions(uint32_t slot, uint32_t count);
-  // The fixture's uber set: made on `threads` threads, or on demand when 0.
+  // The fixture's uber set: made on `threads` threads, or on demand when 0, with
+  // uberCreator where a test sets one.
   void makeUberPipelines(uint32_t threads = 0);
 
   Testing::HleFixture hle;
@@ -109,6 +110,7 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   uint32_t partStart = kList;                     // where the part not yet run begins
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
   std::unique_ptr<UberRasterPipelineSet> uber;
+  UberRasterPipelineSet::Creator uberCreator;  // null: lavapipe makes each
   std::unique_ptr<GpuWorker> worker;
   WorkloadUploaders uploaders;
   std::unique_ptr<SharedWindowState> shared;

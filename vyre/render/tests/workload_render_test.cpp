@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -782,6 +785,97 @@ TEST_F(WorkloadRenderTest, AFailedFirstUberPipelineReleasesTheOtherThreads) {
   for (uint32_t slot = 1; slot < 8; slot++) {
     EXPECT_NE(set->pipelines[slot], nullptr) << slot;
   }
+}
+
+// Made ahead, the uber pipelines a frame does not draw with are held by their creation
+// threads (here until the test lets them go): lavapipe makes slot 0, which a shaded
+// triangle without depth draws with; every other slot's maker waits for release() and
+// then stands in.
+class HeldUberSlotsTest : public WorkloadRenderTest {
+ protected:
+  static constexpr uint32_t kInsideX = 60, kInsideY = 40;
+
+  HeldUberSlotsTest() {
+    uberCreator = [this](const RasterPipelineSetup& setup) -> std::unique_ptr<RenderPipeline> {
+      const RasterState& s = setup.state;
+      if (!s.depthTest && !s.depthWrite && !s.coverageAdd) {
+        return createRasterPipeline(setup);
+      }
+      std::unique_lock lock(mutex_);
+      releasedCondition_.wait(lock, [this] { return released_; });
+      return std::make_unique<StandInPipeline>();
+    };
+  }
+  void TearDown() override {
+    release();
+    WorkloadRenderTest::TearDown();
+  }
+
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    releasedCondition_.notify_all();
+  }
+  // A green triangle in one cycle with the shade combiner, no depth, over the inside
+  // point, on a 32-bit image.
+  void greenTriangle() {
+    colourImage(3, 320);
+    scissor(320, 240);
+    screenTransforms();
+    shadeMode(0, kShade);
+    const auto v = [](float x, float y) { return ScreenVertex{x, y, 0, 0x00FF00FFu}; };
+    triangle({v(40, 20), v(280, 20), v(40, 220)});
+  }
+  // Runs `frame` while the other slots are held; fails when it waits for them (it then
+  // ends once they are let go).
+  void drawWhileHeld(const std::function<void()>& frame) {
+    std::future<void> drawn = std::async(std::launch::async, frame);
+    if (drawn.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "the frame waited for uber pipelines it does not draw with";
+    }
+    release();
+    drawn.get();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable releasedCondition_;
+  bool released_ = false;
+};
+
+// A triangle drawn by the workload thread while the seven uber pipelines it does not
+// draw with are still being made: the frame is rendered with slot 0's pipeline, and
+// shows. The workload thread once waited for all eight before its first frame, which on
+// a machine loaded far past its cores with a cold shader cache held the first pictures
+// (and the game, behind the full ring) for minutes.
+TEST_F(HeldUberSlotsTest, MadeAheadAFrameWaitsOnlyForTheUberPipelineItDrawsWith) {
+  startProcessing(3);
+  greenTriangle();
+  drawWhileHeld([&] { runAndRender(); });
+  EXPECT_EQ(readColour(kColorImage, 320, 3).rgb(kInsideX, kInsideY), kGreen);
+}
+
+// The same while rendering to RAM: the full sync draws the triangle on the caller's
+// thread (the Gfx Thread's, in the renderer) with slot 0's pipeline and writes its rows
+// back to guest memory, with the others still being made.
+TEST_F(HeldUberSlotsTest, MadeAheadRenderingToRamWaitsOnlyForTheUberPipelineItDrawsWith) {
+  constexpr uint32_t kMarker = 0xEEEEEEEEu;
+  makeUberPipelines(3);
+  startRenderingToRam(hle.baseSetup());
+  for (uint32_t at = 0; at < 320 * 240 * 4; at += 4) {
+    hle.memory.word(kColorImage + at, kMarker);
+  }
+  greenTriangle();
+  drawWhileHeld([&] {
+    const std::optional<uint32_t> slot = runAndTake();
+    ASSERT_TRUE(slot.has_value());
+    hle.ring.release(*slot);
+  });
+  EXPECT_EQ(ramRenderer->readbackCount(), 1u);
+  EXPECT_NE(hle.memory.word(kColorImage + (kInsideY * 320 + kInsideX) * 4), kMarker)
+      << "the triangle's rows were not written back";
 }
 
 }  // namespace

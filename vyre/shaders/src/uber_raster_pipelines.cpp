@@ -72,6 +72,9 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
                                              Creation creation, std::vector<Modes> madeFirst)
     : create_(create ? std::move(create) : Creator(createRasterPipeline)), creation_(creation) {
   if (format != RenderShaderEncoding::SPIRV) {
+    for (std::atomic<bool>& made : made_) {
+      made.store(true);  // nothing is made: every slot's pipeline is null
+    }
     return;
   }
   vertexShader_ = shaderFor(device, BuiltinShader::RasterUberVertex);
@@ -146,20 +149,30 @@ void UberRasterPipelineSet::createOnThread(uint32_t thread) {
         pipelines[0] = create_(setup);
         creationOrder.emplace_back(thread, slot);
         firstDone_ = true;
+        made_[0].store(true, std::memory_order_release);
       }
       firstCreated_.notify_all();
+      slotMade_.notify_all();
       continue;
     }
     std::unique_ptr<RenderPipeline> pipeline = create_(setup);
-    std::lock_guard lock(creationMutex_);
-    pipelines[slot] = std::move(pipeline);
-    creationOrder.emplace_back(thread, slot);
+    {
+      std::lock_guard lock(creationMutex_);
+      pipelines[slot] = std::move(pipeline);
+      creationOrder.emplace_back(thread, slot);
+      made_[slot].store(true, std::memory_order_release);
+    }
+    slotMade_.notify_all();
   }
 }
 
 const RenderPipeline* UberRasterPipelineSet::pipelineFor(bool depthTest, bool depthWrite, bool coverageAdd) const {
   const uint32_t slot = slotOf(depthTest, depthWrite, coverageAdd);
   if (creation_ == Creation::Ahead) {
+    if (!made_[slot].load(std::memory_order_acquire)) {
+      std::unique_lock lock(creationMutex_);
+      slotMade_.wait(lock, [&] { return made_[slot].load(std::memory_order_relaxed); });
+    }
     return pipelines[slot].get();
   }
   std::call_once(demanded_[slot], [&] {

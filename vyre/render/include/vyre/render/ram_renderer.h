@@ -31,10 +31,7 @@ class GpuRamRenderer final : public RamRenderer {
   void setMultisampling(const RenderMultisampling& multisampling);
   // Guest memory was replaced: the targets and records of its own go.
   void forgetGuestMemory() { processor_.forgetGuestMemory(); }
-  void setUberPipelines(UberRasterPipelineSet* pipelines) {
-    processor_.setup.uberPipelines = pipelines;
-    pipelinesReady_ = false;
-  }
+  void setUberPipelines(UberRasterPipelineSet* pipelines) { processor_.setup.uberPipelines = pipelines; }
   // The targets the pairs were drawn into.
   RenderTargetPool& renderTargets() { return shared_.renderTargets; }
   // Readbacks so far: each one's running number is the seed of its noise dither.
@@ -61,7 +58,6 @@ class GpuRamRenderer final : public RamRenderer {
   std::vector<WriteBack> writeBacks_;
   std::vector<uint8_t> rows_;
   uint32_t readbacks_ = 0;
-  bool pipelinesReady_ = false;
 };
 
 }  // namespace Vyre

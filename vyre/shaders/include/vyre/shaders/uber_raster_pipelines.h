@@ -4,11 +4,13 @@
 // one per combination of depth test, depth write and coverage add, whose programs read
 // each draw's key from the draw records; three post-blend noise pipelines; and the
 // pipeline layout every raster pipeline is made with. The eight are created on up to
-// eight threads of their own; the first is made alone, the others once it exists. Made
-// on demand instead, each of the eight is created by the first draw that asks for it,
-// or ahead of it on a thread of the set's own where the set is told which come first.
+// eight threads of their own; the first is made alone, the others once it exists, and a
+// draw waits only for the pipeline it draws with. Made on demand instead, each of the
+// eight is created by the first draw that asks for it, or ahead of it on a thread of the
+// set's own where the set is told which come first.
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -53,16 +55,18 @@ class UberRasterPipelineSet {
   // Blocks until the eight pipelines exist; joins the threads once. On demand it
   // returns at once.
   void waitForPipelines();
-  // The pipeline of the modes, or null when it could not be made. On demand, the first
-  // call for a slot makes its pipeline (once, also when that fails), on any thread; a
-  // call for the same slot meanwhile waits for it, one for another slot does not.
+  // The pipeline of the modes, or null when it could not be made. Ahead, a call waits
+  // until the creation threads have made that slot's pipeline (or failed to), not for
+  // the others: on a busy machine each one takes long, and a frame draws with few of
+  // them. On demand, the first call for a slot makes its pipeline (once, also when that
+  // fails), on any thread; a call for the same slot meanwhile waits for it, one for
+  // another slot does not.
   const RenderPipeline* pipelineFor(bool depthTest, bool depthWrite, bool coverageAdd) const;
   // The creation threads: 0 on demand.
   uint32_t threadCount() const { return threadCount_; }
 
   // Filled on demand by pipelineFor, which is why it is mutable: read a slot directly
-  // only once its pipelines are made (after waitForPipelines, ahead; after pipelineFor
-  // for it, on demand).
+  // only once its pipelines are made (after waitForPipelines or pipelineFor for it).
   mutable std::array<std::unique_ptr<RenderPipeline>, kPipelineCount> pipelines;
   std::unique_ptr<RenderPipeline> additivePipeline;
   std::unique_ptr<RenderPipeline> subtractivePipeline;
@@ -77,11 +81,15 @@ class UberRasterPipelineSet {
   }
   void createOnThread(uint32_t thread);
 
-  std::mutex creationMutex_;
+  mutable std::mutex creationMutex_;
   std::condition_variable firstCreated_;
   bool firstDone_ = false;
-  // Held while the threads are joined: the workload thread, the display-list state and
-  // the store (when it replaces the set) may all wait at once.
+  // Ahead: each slot once its creation thread is done with it (under creationMutex_,
+  // and set before slotMade_ is notified), which pipelineFor waits for.
+  mutable std::condition_variable slotMade_;
+  std::array<std::atomic<bool>, kPipelineCount> made_{};
+  // Held while the threads are joined: the renderer (when it replaces the set) and the
+  // set's end may both wait.
   std::mutex joinMutex_;
   bool joined_ = true;
   uint32_t threadCount_ = 0;
