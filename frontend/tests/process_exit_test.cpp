@@ -18,8 +18,8 @@
 #include "audio_device.h"
 #include "frontend/audio_output.h"
 #include "frontend/message_boxes.h"
-#include "platform/testing/child_process.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/exit_scene.h"
 #include "platform/testing/exit_tail.h"
 #include "recomp/game_status.h"
 
@@ -28,19 +28,16 @@ namespace {
 // What the other thread does, a step each time it is asked, as exit is called.
 enum class Work { kPushesSound, kReportsAnErrorAtTheQuit };
 
-struct ExitRow {
-  const char* name;
+struct Row : platform::testing::ExitRow {
   Work work;
-  int status;
 };
-void PrintTo(const ExitRow& printed, std::ostream* os) { *os << printed.name; }
 
 // The thread takes two more steps once the exit has destroyed every other static (the
 // exit's tail holds it for them): a block converted in a destroyed buffer, or an error
 // held beside the destroyed ones, faults.
-constexpr ExitRow kRows[] = {
-    {"MainThreadWhileAGuestThreadPushesSound", Work::kPushesSound, 91},
-    {"MainThreadWhileAThreadReportsAnErrorAtTheQuit", Work::kReportsAnErrorAtTheQuit, 92},
+constexpr Row kRows[] = {
+    {{"MainThreadWhileAGuestThreadPushesSound", 91}, Work::kPushesSound},
+    {{"MainThreadWhileAThreadReportsAnErrorAtTheQuit", 92}, Work::kReportsAnErrorAtTheQuit},
 };
 
 // A block of sound, and an error's text, each larger than what the allocator keeps among
@@ -50,7 +47,7 @@ constexpr size_t kErrorBytes = 70 * 1024;
 
 // What the row's threads share. Each is destroyed trivially, so every thread reads it
 // to the process's end.
-ExitRow row{};
+Row row{};
 std::atomic<uint64_t> steps_asked{0};
 std::atomic<uint64_t> steps_taken{0};
 
@@ -98,22 +95,19 @@ void run_row() {
   std::thread(working_thread).detach();
   steps_asked = 1;
   if (!platform::testing::eventually([] { return steps_taken.load() == 1; }))
-    std::_Exit(2);
+    platform::testing::scene_never_set();
   exit_tail.arm(step_on_after_the_statics);
   std::exit(row.status);
 }
 
-class ExitWhileTheFrontEndWorks : public ::testing::TestWithParam<ExitRow> {};
+class ExitWhileTheFrontEndWorks : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ExitWhileTheFrontEndWorks, EndsTheProcessWithItsStatus) {
   row = GetParam();
-  const platform::testing::ChildResult child =
-      platform::testing::run_in_child(run_row, platform::testing::kHangDeadline + std::chrono::seconds(30));
-  ASSERT_NE(child.exit_code, 2) << "the thread never took its first step\n" << child.err;
-  platform::testing::expect_ended_with(child, row.status);
+  platform::testing::run_exit_scene(run_row, row.status, "the thread never took its first step");
 }
 
 INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitWhileTheFrontEndWorks, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<ExitRow>& param) { return std::string(param.param.name); });
+                         platform::testing::ExitRowName());
 
 }  // namespace

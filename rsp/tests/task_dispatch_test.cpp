@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "platform/testing/child_process.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/exit_scene.h"
 #include "platform/testing/exit_tail.h"
 #include "recomp/memory.h"
 #include "rsp/memory_image.h"
@@ -258,16 +258,13 @@ TEST(TaskDispatch, OtherTaskTypesNeedARegisteredMicrocode) {
 // destroyed under the tasks. The exit's tail holds the exit until the thread has run two
 // more tasks once every other static is gone. A microcode the core cannot run is still
 // known then: its later tasks go to the interpreter at once and quietly.
-struct ExitRow {
-  const char* name;
+struct TasksRow : platform::testing::ExitRow {
   std::vector<uint32_t> boot;
-  int status;
 };
-void PrintTo(const ExitRow& printed, std::ostream* os) { *os << printed.name; }
 
-const ExitRow kExitRows[] = {
-    {"WhileTheCoreRunsTasks", kHaltingBoot, 71},
-    {"WhileTheTasksOfAMicrocodeTheCoreCannotRunFallBack", {addiu(2, 2, 1), j(0), kNop}, 72},
+const TasksRow kExitRows[] = {
+    {{"WhileTheCoreRunsTasks", 71}, kHaltingBoot},
+    {{"WhileTheTasksOfAMicrocodeTheCoreCannotRunFallBack", 72}, {addiu(2, 2, 1), j(0), kNop}},
 };
 
 std::atomic<uint64_t> tasks_run{0};
@@ -278,29 +275,31 @@ void run_two_more_tasks_after_the_statics() {
   platform::testing::hold_the_exit_until([&] { return tasks_run.load() >= ran + 2; });
 }
 
-class ExitWhileTasksRun : public ::testing::TestWithParam<ExitRow> {};
+// The row's scene: the SP Task Thread runs the row's audio task, one after another, and
+// the main thread exits once it has run one.
+void run_tasks(const TasksRow& row) {
+  exit_tail.arm(run_two_more_tasks_after_the_statics);
+  Guest* g = new Guest;  // the SP Task Thread's to the process's end
+  g->words(kBoot, row.boot);
+  std::thread([g, boot_size = static_cast<uint32_t>(4 * row.boot.size())] {
+    for (;;) {
+      g->audio_task(kBoot, boot_size);
+      execute_rsp_task(g->rdram.data(), g->task());
+      tasks_run.fetch_add(1);
+    }
+  }).detach();
+  if (!platform::testing::eventually([] { return tasks_run.load() > 0; }))
+    platform::testing::scene_never_set();
+  std::exit(row.status);
+}
+
+class ExitWhileTasksRun : public ::testing::TestWithParam<TasksRow> {};
 
 TEST_P(ExitWhileTasksRun, EndsTheProcessWithItsStatus) {
-  const ExitRow& row = GetParam();
-  const ChildResult child = run_in_child(
-      [&] {
-        exit_tail.arm(run_two_more_tasks_after_the_statics);
-        Guest* g = new Guest;  // the SP Task Thread's to the process's end
-        g->words(kBoot, row.boot);
-        std::thread([g, boot_size = static_cast<uint32_t>(4 * row.boot.size())] {
-          for (;;) {
-            g->audio_task(kBoot, boot_size);
-            execute_rsp_task(g->rdram.data(), g->task());
-            tasks_run.fetch_add(1);
-          }
-        }).detach();
-        if (!platform::testing::eventually([] { return tasks_run.load() > 0; }))
-          std::_Exit(2);
-        std::exit(row.status);
-      },
-      platform::testing::kHangDeadline + std::chrono::seconds(30));
-  ASSERT_NE(child.exit_code, 2) << "no task ran\n" << child.err;
-  platform::testing::expect_ended_with(child, row.status);
+  const TasksRow& row = GetParam();
+  ChildResult child;
+  ASSERT_NO_FATAL_FAILURE(child =
+                              platform::testing::run_exit_scene([&] { run_tasks(row); }, row.status, "no task ran"));
   const size_t fallback = child.err.find(kFallback);
   EXPECT_EQ(child.err.find(kFallback, fallback == std::string::npos ? 0 : fallback + 1), std::string::npos)
       << "the core ran the microcode again\n"
@@ -308,7 +307,7 @@ TEST_P(ExitWhileTasksRun, EndsTheProcessWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitWhileTasksRun, ::testing::ValuesIn(kExitRows),
-                         [](const ::testing::TestParamInfo<ExitRow>& param) { return std::string(param.param.name); });
+                         platform::testing::ExitRowName());
 
 }  // namespace
 }  // namespace rsp::testing

@@ -8,19 +8,16 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "os_fixture.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/exit_scene.h"
 #include "platform/testing/exit_tail.h"
 #include "platform/testing/thread_state.h"
 #include "zuvududezi/callbacks.h"
@@ -46,31 +43,28 @@ enum Running : unsigned {
   kViThread = 4,  // the VI Thread runs its retraces, each a message for the guest
 };
 
-struct ExitRow {
-  const char* name;
+struct Row : platform::testing::ExitRow {
   Caller caller;
   unsigned running;
-  int status;
 };
-void PrintTo(const ExitRow& printed, std::ostream* os) { *os << printed.name; }
 
 // Each row holds the threads where an exit that destroyed what they use, or waited for
 // them, would crash or hang the process: the guest thread in its try's wait and the VI
 // Thread take their steps after the exit has destroyed the statics (the exit's tail holds
 // it for them), and the Timer Thread calls exit inside its wait or inside a firing, with
 // its lock held.
-constexpr ExitRow kRows[] = {
-    {"MainThreadWhileAGuestThreadWaitsInATry", Caller::kMain, kTryWait | kTimers, 41},
-    {"MainThreadWhileTheViThreadRuns", Caller::kMain, kViThread | kTimers, 42},
-    {"GuestThreadWhileTheTimersAndTheViThreadRun", Caller::kGuest, kTimers | kViThread, 43},
-    {"ViThreadWhileAGuestThreadWaitsInATry", Caller::kViThread, kTryWait | kTimers | kViThread, 44},
-    {"TimerThreadFromASignalAsItWaits", Caller::kTimerThreadSignal, kTryWait | kTimers, 45},
-    {"TimerThreadFromATimersFiring", Caller::kTimerThreadFiring, kTryWait | kTimers, 46},
+constexpr Row kRows[] = {
+    {{"MainThreadWhileAGuestThreadWaitsInATry", 41}, Caller::kMain, kTryWait | kTimers},
+    {{"MainThreadWhileTheViThreadRuns", 42}, Caller::kMain, kViThread | kTimers},
+    {{"GuestThreadWhileTheTimersAndTheViThreadRun", 43}, Caller::kGuest, kTimers | kViThread},
+    {{"ViThreadWhileAGuestThreadWaitsInATry", 44}, Caller::kViThread, kTryWait | kTimers | kViThread},
+    {{"TimerThreadFromASignalAsItWaits", 45}, Caller::kTimerThreadSignal, kTryWait | kTimers},
+    {{"TimerThreadFromATimersFiring", 46}, Caller::kTimerThreadFiring, kTryWait | kTimers},
 };
 
 // What the row's threads share. Each is destroyed trivially, so every thread reads it
 // to the process's end.
-ExitRow row{};
+Row row{};
 std::atomic<uint64_t> looks{0};    // the waiting guest thread's looks at its try
 std::atomic<uint64_t> firings{0};  // the Timer Thread's firings
 std::atomic<bool> vi_exits{false};
@@ -128,7 +122,7 @@ void guest_thread(uint8_t* rdram, uint32_t /*argument*/) {
   }
   if (row.caller == Caller::kGuest) {
     if (!play_until(rdram, scene_set))
-      std::_Exit(2);
+      platform::testing::scene_never_set();
     exit_with_the_rows_status();
   }
   if (runs(kTryWait)) {
@@ -138,8 +132,7 @@ void guest_thread(uint8_t* rdram, uint32_t /*argument*/) {
       return true;
     });
   }
-  for (;;)
-    std::this_thread::sleep_for(std::chrono::hours(1));
+  platform::testing::park_until_the_exit();
 }
 
 // The Timer Thread once it sleeps in its wait for the next firing.
@@ -162,7 +155,7 @@ void run_row() {
   uint8_t* rdram = test_rdram();
   boot_first_thread(rdram, add_entry(guest_thread));
   if (!platform::testing::eventually(scene_set))
-    std::_Exit(2);
+    platform::testing::scene_never_set();
   switch (row.caller) {
     case Caller::kMain:
       exit_with_the_rows_status();
@@ -177,7 +170,7 @@ void run_row() {
       sigaction(SIGUSR1, &action, nullptr);
       const pid_t timer_thread = parked_timer_thread();
       if (timer_thread == 0 || syscall(SYS_tgkill, getpid(), timer_thread, SIGUSR1) != 0)
-        std::_Exit(2);
+        platform::testing::scene_never_set();
       break;
     }
     case Caller::kTimerThreadFiring:
@@ -185,22 +178,17 @@ void run_row() {
       break;
   }
   // The process ends on the row's thread.
-  for (;;)
-    std::this_thread::sleep_for(std::chrono::hours(1));
+  platform::testing::park_until_the_exit();
 }
 
-class ExitFromAnyThread : public ::testing::TestWithParam<ExitRow> {};
+class ExitFromAnyThread : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ExitFromAnyThread, EndsTheProcessWithItsStatus) {
   row = GetParam();
-  const platform::testing::ChildResult child =
-      platform::testing::run_in_child(run_row, platform::testing::kHangDeadline + std::chrono::seconds(30));
-  ASSERT_NE(child.exit_code, 2) << "the scene was never set\n" << child.err;
-  platform::testing::expect_ended_with(child, row.status);
+  platform::testing::run_exit_scene(run_row, row.status, "the scene was never set");
 }
 
-INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitFromAnyThread, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<ExitRow>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitFromAnyThread, ::testing::ValuesIn(kRows), platform::testing::ExitRowName());
 
 }  // namespace
 }  // namespace zuvududezi

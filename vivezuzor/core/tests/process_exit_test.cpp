@@ -5,16 +5,14 @@
 #include <malloc.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/child_process.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/exit_scene.h"
 #include "platform/testing/exit_tail.h"
 #include "recomp/overlays.h"
 
@@ -30,21 +28,18 @@ enum class Caller { kMain, kGuest };
 // again before each call, as a transfer of the section's code does.
 enum class Work { kCalls, kLoadsAndCalls };
 
-struct ExitRow {
-  const char* name;
+struct Row : platform::testing::ExitRow {
   Caller caller;
   Work work;
-  int status;
 };
-void PrintTo(const ExitRow& printed, std::ostream* os) { *os << printed.name; }
 
 // The guest thread that goes on takes two steps of its work once the exit has destroyed
 // every other static (the exit's tail holds it for them): a call through a destroyed
 // lookup, or a load into it, faults.
-constexpr ExitRow kRows[] = {
-    {"MainThreadWhileAGuestThreadCallsThroughTheLookup", Caller::kMain, Work::kCalls, 61},
-    {"MainThreadWhileAGuestThreadLoadsItsSection", Caller::kMain, Work::kLoadsAndCalls, 62},
-    {"AGuestThreadInACalledFunctionWhileAnotherCalls", Caller::kGuest, Work::kCalls, 63},
+constexpr Row kRows[] = {
+    {{"MainThreadWhileAGuestThreadCallsThroughTheLookup", 61}, Caller::kMain, Work::kCalls},
+    {{"MainThreadWhileAGuestThreadLoadsItsSection", 62}, Caller::kMain, Work::kLoadsAndCalls},
+    {{"AGuestThreadInACalledFunctionWhileAnotherCalls", 63}, Caller::kGuest, Work::kCalls},
 };
 
 // A section of more functions than the lookup holds in its first table: the table it
@@ -56,7 +51,7 @@ constexpr uint32_t kSize = 0x3000;
 
 // What the row's threads share. Each is destroyed trivially, so every thread reads it
 // to the process's end.
-ExitRow row{};
+Row row{};
 FuncEntry functions[kFunctions];
 SectionTableEntry sections[1];
 std::atomic<uint64_t> steps{0};  // the going-on thread's calls
@@ -104,26 +99,22 @@ void run_row() {
   if (row.caller == Caller::kGuest)
     std::thread(guest_thread, false, false, true).detach();
   if (!platform::testing::eventually([] { return steps.load() > 0; }))
-    std::_Exit(2);
+    platform::testing::scene_never_set();
   if (row.caller == Caller::kMain)
     std::exit(row.status);
   caller_exits = true;
   // The process ends on the row's thread.
-  for (;;)
-    std::this_thread::sleep_for(std::chrono::hours(1));
+  platform::testing::park_until_the_exit();
 }
 
-class ExitWhileTheLookupIsUsed : public ::testing::TestWithParam<ExitRow> {};
+class ExitWhileTheLookupIsUsed : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ExitWhileTheLookupIsUsed, EndsTheProcessWithItsStatus) {
   row = GetParam();
-  const platform::testing::ChildResult child =
-      platform::testing::run_in_child(run_row, platform::testing::kHangDeadline + std::chrono::seconds(30));
-  ASSERT_NE(child.exit_code, 2) << "the guest thread never called\n" << child.err;
-  platform::testing::expect_ended_with(child, row.status);
+  platform::testing::run_exit_scene(run_row, row.status, "the guest thread never called");
 }
 
 INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitWhileTheLookupIsUsed, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<ExitRow>& param) { return std::string(param.param.name); });
+                         platform::testing::ExitRowName());
 
 }  // namespace

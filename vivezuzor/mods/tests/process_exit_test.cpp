@@ -5,7 +5,6 @@
 #include <malloc.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "mod_fixture.h"
-#include "platform/testing/child_process.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/exit_scene.h"
 #include "platform/testing/exit_tail.h"
 #include "recomp/mods/events.h"
 #include "recomp/mods/hooks.h"
@@ -29,20 +28,17 @@ using namespace mod_testing;
 // What the guest thread does, over and over, as exit is called.
 enum class Work { kRunsAHook, kTriggersAnEvent, kReadsItsConfiguration };
 
-struct ExitRow {
-  const char* name;
+struct Row : platform::testing::ExitRow {
   Work work;
-  int status;
 };
-void PrintTo(const ExitRow& printed, std::ostream* os) { *os << printed.name; }
 
 // The guest thread takes two more steps once the exit has destroyed every other static
 // (the exit's tail holds it for them): a hook or an event run from a destroyed list, or a
 // value read from a destroyed manager, faults.
-constexpr ExitRow kRows[] = {
-    {"WhileAGuestThreadRunsAHook", Work::kRunsAHook, 81},
-    {"WhileAGuestThreadTriggersAnEvent", Work::kTriggersAnEvent, 82},
-    {"WhileAGuestThreadReadsItsModsConfiguration", Work::kReadsItsConfiguration, 83},
+constexpr Row kRows[] = {
+    {{"WhileAGuestThreadRunsAHook", 81}, Work::kRunsAHook},
+    {{"WhileAGuestThreadTriggersAnEvent", 82}, Work::kTriggersAnEvent},
+    {{"WhileAGuestThreadReadsItsModsConfiguration", 83}, Work::kReadsItsConfiguration},
 };
 
 // As many hook slots and events as a large set of mods has: their lists are mappings
@@ -59,7 +55,7 @@ constexpr const char* kTitleSchema =
 
 // What the row's threads share. Each is destroyed trivially, so every thread reads it
 // to the process's end.
-ExitRow row{};
+Row row{};
 std::atomic<uint64_t> steps{0};
 
 platform::testing::ExitTail exit_tail __attribute__((init_priority(101)));
@@ -118,22 +114,18 @@ void run_row(const fs::path& folder) {
   }
   std::thread(guest_thread).detach();
   if (!platform::testing::eventually([] { return steps.load() > 0; }))
-    std::_Exit(2);
+    platform::testing::scene_never_set();
   std::exit(row.status);
 }
 
-class ExitWhileModsRun : public ::testing::TestWithParam<ExitRow> {};
+class ExitWhileModsRun : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ExitWhileModsRun, EndsTheProcessWithItsStatus) {
   row = GetParam();
   const platform::testing::TempFolder folder;  // the child ends without running destructors
-  const platform::testing::ChildResult child = platform::testing::run_in_child(
-      [&] { run_row(folder.path()); }, platform::testing::kHangDeadline + std::chrono::seconds(30));
-  ASSERT_NE(child.exit_code, 2) << "the guest thread never took a step\n" << child.err;
-  platform::testing::expect_ended_with(child, row.status);
+  platform::testing::run_exit_scene([&] { run_row(folder.path()); }, row.status, "the guest thread never took a step");
 }
 
-INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitWhileModsRun, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<ExitRow>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitWhileModsRun, ::testing::ValuesIn(kRows), platform::testing::ExitRowName());
 
 }  // namespace

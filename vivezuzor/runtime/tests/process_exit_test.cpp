@@ -7,7 +7,6 @@
 #include <malloc.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 
 #include "platform/safe_file.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/exit_scene.h"
 #include "platform/testing/exit_tail.h"
 #include "recomp/game_status.h"
 #include "recomp/pi.h"
@@ -44,25 +44,22 @@ enum Running : unsigned {
   kTransfers = 2,  // a guest thread reads the cartridge and the save medium, transfer after transfer
 };
 
-struct ExitRow {
-  const char* name;
+struct Row : platform::testing::ExitRow {
   Caller caller;
   unsigned running;
-  int status;
 };
-void PrintTo(const ExitRow& printed, std::ostream* os) { *os << printed.name; }
 
 // Each row holds the threads where an exit that destroyed what they use would crash the
 // process: the writer's std::thread, destroyed running, ends it with std::terminate, and a
 // transfer from a cartridge image or a save buffer that was freed faults. The exit's tail
 // holds the exit until the threads that go on have taken their steps past the destroyed
 // statics.
-constexpr ExitRow kRows[] = {
-    {"MainThreadWhileTheWriterWrites", Caller::kMain, kWriter, 51},
-    {"MainThreadWhileAGuestThreadTransfers", Caller::kMain, kTransfers, 52},
-    {"GameThreadWithItsSaveUnderWay", Caller::kGameThread, kWriter | kTransfers, 53},
-    {"WriterOnceItWroteASave", Caller::kWriter, kWriter | kTransfers, 54},
-    {"GuestThreadAfterATransfer", Caller::kTransferThread, kWriter | kTransfers, 55},
+constexpr Row kRows[] = {
+    {{"MainThreadWhileTheWriterWrites", 51}, Caller::kMain, kWriter},
+    {{"MainThreadWhileAGuestThreadTransfers", 52}, Caller::kMain, kTransfers},
+    {{"GameThreadWithItsSaveUnderWay", 53}, Caller::kGameThread, kWriter | kTransfers},
+    {{"WriterOnceItWroteASave", 54}, Caller::kWriter, kWriter | kTransfers},
+    {{"GuestThreadAfterATransfer", 55}, Caller::kTransferThread, kWriter | kTransfers},
 };
 
 constexpr const char* kGameId = "exit.test";
@@ -72,7 +69,7 @@ constexpr uint32_t kTransferAddress = 0x80300000;
 
 // What the row's threads share. Each is destroyed trivially, so every thread reads it
 // to the process's end.
-ExitRow row{};
+Row row{};
 std::atomic<uint32_t> saved{1};      // the last generation the game's thread saved
 std::atomic<uint64_t> transfers{0};  // the guest thread's transfers done
 std::atomic<bool> writer_exits{false};
@@ -143,7 +140,7 @@ void run_row(const fs::path& folder) {
   register_game(make_game(kGameId, image));
   write_whole_file(installed_rom_path(kGameId), image);
   if (!load_stored_rom(kGameId))
-    std::_Exit(2);
+    platform::testing::scene_never_set();
   request_game_start(kGameId);
   set_save_type(SaveType::AllowAll);
   set_save_file_path(folder / "saves" / (std::string(kGameId) + ".bin"));
@@ -160,25 +157,22 @@ void run_row(const fs::path& folder) {
   if (runs(kTransfers))
     std::thread(transfer_thread).detach();
   if (!platform::testing::eventually(scene_set))
-    std::_Exit(2);
+    platform::testing::scene_never_set();
   if (row.caller == Caller::kMain)
     exit_with_the_rows_status();
   if (row.caller == Caller::kWriter)
     writer_exits = true;
   // The process ends on the row's thread.
-  for (;;)
-    std::this_thread::sleep_for(std::chrono::hours(1));
+  platform::testing::park_until_the_exit();
 }
 
-class ExitFromAnyThread : public ::testing::TestWithParam<ExitRow> {};
+class ExitFromAnyThread : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ExitFromAnyThread, EndsTheProcessWithItsStatusAndAWholeSave) {
   row = GetParam();
   const TempFolder folder;  // the child ends without running destructors
-  const platform::testing::ChildResult child = platform::testing::run_in_child(
-      [&] { run_row(folder.path()); }, platform::testing::kHangDeadline + std::chrono::seconds(30));
-  ASSERT_NE(child.exit_code, 2) << "the scene was never set\n" << child.err;
-  platform::testing::expect_ended_with(child, row.status);
+  ASSERT_NO_FATAL_FAILURE(
+      platform::testing::run_exit_scene([&] { run_row(folder.path()); }, row.status, "the scene was never set"));
   if (runs(kWriter)) {
     // The old save or the new one, whole, whatever the writer was doing as the process
     // ended; its backup too, when there is one.
@@ -190,7 +184,6 @@ TEST_P(ExitFromAnyThread, EndsTheProcessWithItsStatusAndAWholeSave) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitFromAnyThread, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<ExitRow>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(ProcessExit, ExitFromAnyThread, ::testing::ValuesIn(kRows), platform::testing::ExitRowName());
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/eventually.h"
+#include "platform/testing/exit_scene.h"
 #include "platform/testing/exit_tail.h"
 #include "recomp/game_status.h"
 #include "recomp/overlays.h"
@@ -1120,7 +1121,7 @@ TEST(SaveState, AnExitWhileALoadIsQueuedEndsWithItsStatusAsTheFramesGoOn) {
   constexpr int kStatus = 48;
   const TempFolder folder;
   const fs::path slot = folder / "slot1.qvvtstate";
-  const platform::testing::ChildResult child = platform::testing::run_in_child(
+  platform::testing::run_exit_scene(
       [&] {
         running_game();
         uint8_t* rdram = test_rdram();
@@ -1129,7 +1130,7 @@ TEST(SaveState, AnExitWhileALoadIsQueuedEndsWithItsStatusAsTheFramesGoOn) {
           return std::string("busy");
         }});
         if (!write_state_file(slot, rdram) || request_load_state(slot) != SaveStateResult::Ok)
-          std::_Exit(2);
+          platform::testing::scene_never_set();
         // The game's frames, each when asked for.
         std::thread([rdram] {
           for (;;) {
@@ -1144,9 +1145,7 @@ TEST(SaveState, AnExitWhileALoadIsQueuedEndsWithItsStatusAsTheFramesGoOn) {
         exit_tail.arm(play_two_frames_after_the_statics);
         std::exit(kStatus);
       },
-      platform::testing::kHangDeadline + std::chrono::seconds(30));
-  ASSERT_NE(child.exit_code, 2) << "the load was never queued\n" << child.err;
-  platform::testing::expect_ended_with(child, kStatus);
+      kStatus, "the load was never queued");
 }
 
 TEST(SaveState, ResultTexts) {

@@ -3,15 +3,13 @@
 // on, are never destroyed under them.
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/child_process.h"
-#include "platform/testing/eventually.h"
+#include "platform/testing/exit_scene.h"
 #include "platform/testing/exit_tail.h"
 #include "platform/testing/thread_state.h"
 #include "vyre/textures/replacement_image.h"
@@ -37,11 +35,11 @@ void give_the_budget_back_after_the_statics() {
 // waiter, which nothing wakes any more: the process would hang.
 TEST(ProcessExit, AnExitWhileAStreamingThreadWaitsForTheDecodeBudgetEndsWithItsStatus) {
   constexpr int kStatus = 73;
-  const platform::testing::ChildResult child = platform::testing::run_in_child(
+  platform::testing::run_exit_scene(
       [] {
         exit_tail.arm(give_the_budget_back_after_the_statics);
         if (!pngDecodeBudget().reserve(pngDecodeBudget().total()))
-          std::_Exit(2);
+          platform::testing::scene_never_set();
         std::thread([] {
           waiter = platform::testing::current_thread_id();
           pngDecodeBudget().reserve(1);
@@ -49,12 +47,10 @@ TEST(ProcessExit, AnExitWhileAStreamingThreadWaitsForTheDecodeBudgetEndsWithItsS
         }).detach();
         if (!platform::testing::wait_until_parked(waiter, [] { return waiter_took_its_part.load(); }) ||
             waiter_took_its_part.load())
-          std::_Exit(2);
+          platform::testing::scene_never_set();
         std::exit(kStatus);
       },
-      platform::testing::kHangDeadline + std::chrono::seconds(30));
-  ASSERT_NE(child.exit_code, 2) << "the streaming thread never waited for the budget\n" << child.err;
-  platform::testing::expect_ended_with(child, kStatus);
+      kStatus, "the streaming thread never waited for the budget");
 }
 
 }  // namespace
