@@ -962,6 +962,14 @@ TEST(SaveState, ASaveTheQuitOvertakesIsAnsweredQuitFirst) {
   });
 }
 
+// The game running with `services` for its frames' tries, and a state of its memory as
+// it is now written to `state`, for the test to load.
+void run_game_with_a_state(const fs::path& state, const StateServices& services) {
+  running_game();
+  set_state_services(services);
+  ASSERT_TRUE(write_state_file(state, test_rdram()));
+}
+
 // How long an operation took from its request and from the begin of the frame that took
 // it, the game's pace before it (its three frames before the request, and the longest of
 // them) and the longest gap between two frames around it, whole once the frame after the
@@ -972,19 +980,19 @@ TEST(SaveState, ASaveTheQuitOvertakesIsAnsweredQuitFirst) {
 // bounds its try.
 std::chrono::nanoseconds step_given{-1};
 
+std::string settle_in_15_ms(uint8_t*, std::chrono::nanoseconds game_step) {
+  step_given = game_step;
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  return std::string();
+}
+
 TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround) {
   EXPECT_CHILD_OK([] {
     using std::chrono::milliseconds;
     TempFolder folder;
-    running_game();
-    uint8_t* rdram = test_rdram();
-    set_state_services({.settle = [](uint8_t*, std::chrono::nanoseconds game_step) {
-      step_given = game_step;
-      std::this_thread::sleep_for(milliseconds(15));
-      return std::string();
-    }});
     const fs::path state = folder / "state.qvvtstate";
-    ASSERT_TRUE(write_state_file(state, rdram));
+    ASSERT_NO_FATAL_FAILURE(run_game_with_a_state(state, {.settle = settle_in_15_ms}));
+    uint8_t* rdram = test_rdram();
     for (int frame = 0; frame < 5; ++frame) {
       perform_queued_state(rdram);
       std::this_thread::sleep_for(milliseconds(20));
@@ -1020,18 +1028,18 @@ TEST(SaveState, AnOperationsWaitTellsItsTimeThePaceBeforeAndTheLongestGapAround)
 // are given at least that.
 std::vector<std::chrono::nanoseconds> steps_given;
 
+std::string settle_at_the_fifth_try(uint8_t*, std::chrono::nanoseconds game_step) {
+  steps_given.push_back(game_step);
+  return std::string(steps_given.size() < 5 ? "the host is busy" : "");
+}
+
 TEST(SaveState, EachTryIsGivenTheGamesStepAsTheFramesJustBeforeItWent) {
   EXPECT_CHILD_OK([] {
     using std::chrono::milliseconds;
     TempFolder folder;
-    running_game();
-    uint8_t* rdram = test_rdram();
-    set_state_services({.settle = [](uint8_t*, std::chrono::nanoseconds game_step) {
-      steps_given.push_back(game_step);
-      return std::string(steps_given.size() < 5 ? "the host is busy" : "");
-    }});
     const fs::path state = folder / "state.qvvtstate";
-    ASSERT_TRUE(write_state_file(state, rdram));
+    ASSERT_NO_FATAL_FAILURE(run_game_with_a_state(state, {.settle = settle_at_the_fifth_try}));
+    uint8_t* rdram = test_rdram();
     for (int frame = 0; frame < 5; ++frame)
       perform_queued_state(rdram);
     ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
