@@ -230,57 +230,42 @@ void expect_taken(const Outcome& outcome) {
   EXPECT_EQ(recomp::last_state_wait().frames, static_cast<uint64_t>(outcome.tries));
 }
 
-// Four frames come one right after the other (a game catching up after a stall), the load
-// is asked for, and the frames go on at 30 a second, the host busy at every retrace with
-// work of 12 ms and 3 ms. Paced by the burst, each try had a few milliseconds, none
-// waited out the work under way, and the load was refused after 30 frames; each try has
-// its floor, and the game's pace as it is at the try.
-TEST(StateTries, ALoadAskedAfterABurstOfFastFramesIsTaken) {
-  EXPECT_CHILD_OK([] {
-    Scenario s;
-    auto& [rdram, log, done] = s;
-    platform::testing::TempFolder folder;
-    HostWork work;
-    vi_set_event(queue_record(kRetraces), kRetrace, 1);
-    started_flag = true;
-    // The VI's retraces, as the VI Thread runs its passes.
-    TestClock retraces({milliseconds(8)}, [rdram] { run_retrace(rdram); });
-    TestClock steps({milliseconds(33)}, post_step);
-    Outcome outcome;
-    std::atomic<int> tries{-1};
-    play_game(rdram, folder / "slot1.qvvtstate", &work, 4, 4, outcome, tries, done);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    steps.stop();
-    retraces.stop();
-    work.stop();
-    expect_taken(outcome);
-  });
+// The game steps every `step`, the first `back_to_back` of its steps one right after the
+// other, and asks for the load after four steps; the host is busy at every 8 ms retrace
+// with work of 12 ms and 3 ms. The load is to be taken.
+void expect_the_load_taken_with_the_host_busy(milliseconds step, int back_to_back) {
+  Scenario s;
+  auto& [rdram, log, done] = s;
+  platform::testing::TempFolder folder;
+  HostWork work;
+  vi_set_event(queue_record(kRetraces), kRetrace, 1);
+  started_flag = true;
+  // The VI's retraces, as the VI Thread runs its passes.
+  TestClock retraces({milliseconds(8)}, [rdram] { run_retrace(rdram); });
+  TestClock steps({step}, post_step);
+  Outcome outcome;
+  std::atomic<int> tries{-1};
+  play_game(rdram, folder / "slot1.qvvtstate", &work, back_to_back, 4, outcome, tries, done);
+  ASSERT_TRUE(wait_until([&] { return done.load(); }));
+  steps.stop();
+  retraces.stop();
+  work.stop();
+  expect_taken(outcome);
 }
 
-// The game steps five times a second, and the host is busy at each 8 ms retrace with
-// work of 12 ms and 3 ms: each try waits out what is under way, whatever the retraces
-// meanwhile, and the load is taken. Tried for a second, a request had four tries of 64
-// ms, which a busy machine often let none of come to rest.
+// Four frames come one right after the other (a game catching up after a stall), the load
+// is asked for, and the frames go on at 30 a second. Paced by the burst, each try had a
+// few milliseconds, none waited out the work under way, and the load was refused after 30
+// frames; each try has its floor, and the game's pace as it is at the try.
+TEST(StateTries, ALoadAskedAfterABurstOfFastFramesIsTaken) {
+  EXPECT_CHILD_OK([] { expect_the_load_taken_with_the_host_busy(milliseconds(33), 4); });
+}
+
+// The game steps five times a second: each try waits out what is under way, whatever the
+// retraces meanwhile, and the load is taken. Tried for a second, a request had four tries
+// of 64 ms, which a busy machine often let none of come to rest.
 TEST(StateTries, ALoadAtFiveStepsASecondWithTheHostBusyAtEveryRetraceIsTaken) {
-  EXPECT_CHILD_OK([] {
-    Scenario s;
-    auto& [rdram, log, done] = s;
-    platform::testing::TempFolder folder;
-    HostWork work;
-    vi_set_event(queue_record(kRetraces), kRetrace, 1);
-    started_flag = true;
-    // The VI's retraces, as the VI Thread runs its passes.
-    TestClock retraces({milliseconds(8)}, [rdram] { run_retrace(rdram); });
-    TestClock steps({milliseconds(200)}, post_step);
-    Outcome outcome;
-    std::atomic<int> tries{-1};
-    play_game(rdram, folder / "slot1.qvvtstate", &work, 0, 4, outcome, tries, done);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    steps.stop();
-    retraces.stop();
-    work.stop();
-    expect_taken(outcome);
-  });
+  EXPECT_CHILD_OK([] { expect_the_load_taken_with_the_host_busy(milliseconds(200), 0); });
 }
 
 // The renderer, behind on guest memory, is done with it only once five tries have gone
