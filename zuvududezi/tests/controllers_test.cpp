@@ -16,11 +16,6 @@ namespace {
 
 using namespace zuvududezi::testing;
 
-constexpr uint32_t kPattern = 0x80160000;
-constexpr uint32_t kStatuses = 0x80160010;
-constexpr uint32_t kPads = 0x80160040;
-constexpr uint32_t kRumble = 0x80160080;
-
 TEST(Controllers, StickBytesAreClampedBeforeScaling) {
   const std::pair<float, int8_t> cases[] = {{-1.0f, -127}, {0.999f, 126}, {0.0f, 0},
                                             {1.5f, 127},   {-3.0f, -127}, {0.5f, 63}};
@@ -62,11 +57,11 @@ TEST(Controllers, StatusesAndPresencePattern) {
       std::copy(std::begin(c.devices), std::end(c.devices), devices);
       install_input();
       for (uint32_t i = 0; i < 16; ++i)
-        guest::store<uint8_t>(rdram, kStatuses + i, 0xEE);
-      EXPECT_EQ(controller_init(rdram, kPattern, kStatuses), 0);
-      EXPECT_EQ(guest::load<uint8_t>(rdram, kPattern), c.pattern);
+        guest::store<uint8_t>(rdram, kControllerStatuses + i, 0xEE);
+      EXPECT_EQ(controller_init(rdram, kControllerPattern, kControllerStatuses), 0);
+      EXPECT_EQ(guest::load<uint8_t>(rdram, kControllerPattern), c.pattern);
       for (uint32_t i = 0; i < kMaxControllers; ++i) {
-        const uint32_t record = kStatuses + 4 * i;
+        const uint32_t record = kControllerStatuses + 4 * i;
         const auto kind = static_cast<uint32_t>(c.devices[i]);
         if (kind == 0) {
           EXPECT_EQ(guest::load<uint8_t>(rdram, record + 3), 8u);
@@ -89,32 +84,32 @@ TEST(Controllers, ReadsRespectTheCountAndSendTheSiMessage) {
     install_input();
     const uint32_t si = make_queue(rdram, 0, 4).address();
     register_event_message(kEventSi, si, 0x5);
-    controller_init(rdram, kPattern, kStatuses);
+    controller_init(rdram, kControllerPattern, kControllerStatuses);
     EXPECT_EQ(controller_start_read(rdram), 0);
     EXPECT_EQ(polls, 1);
     EXPECT_EQ(controller_start_query(rdram), 0);
     EXPECT_EQ(guest_queue_count(rdram, si), 2);  // stored at once on the calling thread
 
     for (uint32_t i = 0; i < 24; ++i)
-      guest::store<uint8_t>(rdram, kPads + i, 0xEE);
+      guest::store<uint8_t>(rdram, kPadRecords + i, 0xEE);
     set_controller_count(2);
-    controller_get_read_data(rdram, kPads);
-    EXPECT_EQ(guest::load<uint16_t>(rdram, kPads), 0x1000u);
-    EXPECT_EQ(guest::load<int8_t>(rdram, kPads + 2), 127);
-    EXPECT_EQ(guest::load<int8_t>(rdram, kPads + 3), -63);
-    EXPECT_EQ(guest::load<uint8_t>(rdram, kPads + 4), 0u);
-    EXPECT_EQ(guest::load<uint16_t>(rdram, kPads + 6), 0x1001u);
-    EXPECT_EQ(guest::load<uint16_t>(rdram, kPads + 18), 0xEEEEu);  // pad 3 is beyond the count
+    controller_get_read_data(rdram, kPadRecords);
+    EXPECT_EQ(guest::load<uint16_t>(rdram, kPadRecords), 0x1000u);
+    EXPECT_EQ(guest::load<int8_t>(rdram, kPadRecords + 2), 127);
+    EXPECT_EQ(guest::load<int8_t>(rdram, kPadRecords + 3), -63);
+    EXPECT_EQ(guest::load<uint8_t>(rdram, kPadRecords + 4), 0u);
+    EXPECT_EQ(guest::load<uint16_t>(rdram, kPadRecords + 6), 0x1001u);
+    EXPECT_EQ(guest::load<uint16_t>(rdram, kPadRecords + 18), 0xEEEEu);  // pad 3 is beyond the count
 
     set_controller_count(9);  // at most four
-    controller_get_read_data(rdram, kPads);
-    EXPECT_EQ(guest::load<uint16_t>(rdram, kPads + 18), 0x1003u);
-    EXPECT_EQ(guest::load<uint16_t>(rdram, kPads + 12), 0xEEEEu);  // pad 2 is absent
+    controller_get_read_data(rdram, kPadRecords);
+    EXPECT_EQ(guest::load<uint16_t>(rdram, kPadRecords + 18), 0x1003u);
+    EXPECT_EQ(guest::load<uint16_t>(rdram, kPadRecords + 12), 0xEEEEu);  // pad 2 is absent
 
-    rumble_init(rdram, kRumble, 3);
-    rumble_set(rdram, kRumble, 2);
-    rumble_stop(rdram, kRumble);
-    rumble_start(rdram, kRumble);
+    rumble_init(rdram, kRumbleRecord, 3);
+    rumble_set(rdram, kRumbleRecord, 2);
+    rumble_stop(rdram, kRumbleRecord);
+    rumble_start(rdram, kRumbleRecord);
     EXPECT_EQ(rumbles, (std::vector<std::pair<uint32_t, bool>>{{3, true}, {3, false}, {3, true}}));
   });
 }

@@ -68,6 +68,13 @@ inline uint32_t stack_top(int i) { return 0x80200000u + 0x1000u * static_cast<ui
 
 inline uint32_t timer_record(int i) { return 0x80140000u + 0x20u * static_cast<uint32_t>(i); }
 
+// The controllers' records at fixed places in guest memory: the pattern byte, the 4-byte
+// status records and the 6-byte pad records of every controller, and a rumble record.
+inline constexpr uint32_t kControllerPattern = 0x80160000;
+inline constexpr uint32_t kControllerStatuses = 0x80160010;
+inline constexpr uint32_t kPadRecords = 0x80160040;
+inline constexpr uint32_t kRumbleRecord = 0x80160080;
+
 inline MessageQueueRecord make_queue(uint8_t* rdram, int i, int32_t capacity) {
   const MessageQueueRecord q(rdram, queue_record(i));
   q.receivers() = 0;

@@ -25,9 +25,6 @@ namespace {
 
 using namespace zuvududezi::testing;
 
-constexpr uint32_t kStatuses = 0x80160000;
-constexpr uint32_t kPattern = 0x80160010;
-constexpr uint32_t kPads = 0x80160040;
 constexpr uint16_t kStart = 0x1000;
 // The frames a refused load is tried in before its refusal, as the runtime has them.
 constexpr int kTriedFrames = 30;
@@ -84,7 +81,7 @@ TEST(RefusedLoad, LeavesThePadReadTheStartPressTakenAndTheSongPlaying) {
         controller_start_read(r);
         guest_queue_receive(r, queue_record(2), 0, kBlock);
         guest_queue_send(r, queue_record(3), 0, kBlock);
-        controller_get_read_data(r, kPads);
+        controller_get_read_data(r, kPadRecords);
         guest_queue_receive(r, queue_record(3), 0, kBlock);
         pad_reads += 1;
       }
@@ -101,7 +98,7 @@ TEST(RefusedLoad, LeavesThePadReadTheStartPressTakenAndTheSongPlaying) {
         make_queue(r, q, 8);
       make_queue(r, 3, 1);
       register_event_message(kEventSi, queue_record(2), 0);
-      controller_init(r, kPattern, kStatuses);
+      controller_init(r, kControllerPattern, kControllerStatuses);
       const struct {
         uint32_t entry;
         int32_t priority;
@@ -136,7 +133,7 @@ TEST(RefusedLoad, LeavesThePadReadTheStartPressTakenAndTheSongPlaying) {
         }
         ++steps;
         guest_queue_send(r, queue_record(3), 0, kBlock);
-        const uint16_t buttons = guest::load<uint16_t>(r, kPads);
+        const uint16_t buttons = guest::load<uint16_t>(r, kPadRecords);
         guest_queue_receive(r, queue_record(3), 0, kBlock);
         if (steps_to_pause < 0 && (buttons & kStart) != 0) {
           steps_to_pause = steps;
