@@ -82,7 +82,8 @@ class LineTable:
                 return rows[bisect.bisect_right(starts, offset) - 1][1]
         return None
 
-    def _uleb(self, at):
+    def _leb128(self, at, signed=False):
+        """The LEB128 number at `at`, unsigned or signed, and the offset past it."""
         value, shift = 0, 0
         while True:
             byte = self.data[at]
@@ -90,17 +91,7 @@ class LineTable:
             value |= (byte & 0x7F) << shift
             shift += 7
             if byte < 0x80:
-                return value, at
-
-    def _sleb(self, at):
-        value, shift = 0, 0
-        while True:
-            byte = self.data[at]
-            at += 1
-            value |= (byte & 0x7F) << shift
-            shift += 7
-            if byte < 0x80:
-                return (value - (1 << shift) if byte & 0x40 else value), at
+                return (value - (1 << shift) if signed and byte & 0x40 else value), at
 
     @staticmethod
     def _text(data, at):
@@ -147,9 +138,9 @@ class LineTable:
             files = [None]  # numbered from 1
             while self.data[at]:
                 name, at = self._text(self.data, at)
-                folder, at = self._uleb(at)
-                _, at = self._uleb(at)  # its time of change
-                _, at = self._uleb(at)  # its size
+                folder, at = self._leb128(at)
+                _, at = self._leb128(at)  # its time of change
+                _, at = self._leb128(at)  # its size
                 files.append(os.path.join(folders[folder], name))
             at += 1
         files = [os.path.normpath(f) if f else None for f in files]
@@ -162,10 +153,10 @@ class LineTable:
         at += 1
         formats = []
         for _ in range(count):
-            content, at = self._uleb(at)
-            form, at = self._uleb(at)
+            content, at = self._leb128(at)
+            form, at = self._leb128(at)
             formats.append((content, form))
-        number, at = self._uleb(at)
+        number, at = self._leb128(at)
         entries = []
         for _ in range(number):
             entry = {}
@@ -182,9 +173,9 @@ class LineTable:
             section, offset = self.placed.get(at, (self.string_sections[form], stored))
             return self._text(self.strings[section], offset)[0], after
         if form == DW_FORM_UDATA:
-            return self._uleb(at)
+            return self._leb128(at)
         if form == DW_FORM_BLOCK:
-            size, at = self._uleb(at)
+            size, at = self._leb128(at)
             return None, at + size
         return self._number(at, FIXED_FORMS[form])
 
@@ -200,7 +191,7 @@ class LineTable:
                 line += line_base + adjusted % line_range
                 rows.append((address, files[file], line))
             elif opcode == 0:
-                size, at = self._uleb(at)
+                size, at = self._leb128(at)
                 extended, after = self.data[at], at + size
                 if extended == DW_LNE_END_SEQUENCE:
                     self.sequences.append((section, rows, address))
@@ -212,13 +203,13 @@ class LineTable:
             elif opcode == DW_LNS_COPY:
                 rows.append((address, files[file], line))
             elif opcode == DW_LNS_ADVANCE_PC:
-                advance, at = self._uleb(at)
+                advance, at = self._leb128(at)
                 address += advance * minimum_length
             elif opcode == DW_LNS_ADVANCE_LINE:
-                advance, at = self._sleb(at)
+                advance, at = self._leb128(at, signed=True)
                 line += advance
             elif opcode == DW_LNS_SET_FILE:
-                file, at = self._uleb(at)
+                file, at = self._leb128(at)
             elif opcode == DW_LNS_CONST_ADD_PC:
                 address += (255 - opcode_base) // line_range * minimum_length
             elif opcode == DW_LNS_FIXED_ADVANCE_PC:
@@ -226,7 +217,7 @@ class LineTable:
                 address += advance
             else:
                 for _ in range(arguments[opcode - 1]):
-                    _, at = self._uleb(at)
+                    _, at = self._leb128(at)
 
 
 def relocations_against(path, symbols, directory=None):

@@ -175,7 +175,9 @@ class ElfReading(Folder):
 
 
 # A header's inline function and a source that calls the same function itself and through
-# the header's, which the compiler inlines where it optimizes.
+# the header's, which the compiler inlines where it optimizes. The source's caller stands
+# far below the template it inlines, so that its rows step back by more lines than a
+# special opcode can: by an advance of the line of a negative number.
 LINES_HEADER = '''#pragma once
 namespace game {
 int elsewhere(int);
@@ -185,7 +187,7 @@ inline int in_header(int x) { return elsewhere(x) + 1; }
 LINES_SOURCE = '''#include "lines.h"
 namespace game {
 template <int N> int instance(int x) { return in_header(x) + N; }
-int in_source(int x) { return elsewhere(x * 2) + instance<3>(x); }
+''' + '\n' * 40 + '''int in_source(int x) { return elsewhere(x * 2) + instance<3>(x); }
 }  // namespace game
 '''
 
