@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,8 @@ struct TimerCase {
   uint64_t countdown_ms;
   bool due_at_capture;
 };
+// By its name: the test's name in CTest stays the same from build to build.
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr TimerCase kTimerCases[] = {
     {"OneShotDueInTheHold", false, 1, 2, true},   {"TwoOneShotsDueInTheHold", false, 2, 2, true},

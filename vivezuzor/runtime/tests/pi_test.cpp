@@ -1,5 +1,7 @@
 #include "recomp/pi.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "recomp/overlays.h"
@@ -74,6 +76,8 @@ struct FatalCase {
   uint32_t device, size, direction;
   const char* message;
 };
+// By its name: the test's name in CTest stays the same from build to build.
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
 
 class PiFatal : public ::testing::TestWithParam<FatalCase> {};
 
