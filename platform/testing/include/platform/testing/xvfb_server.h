@@ -12,8 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+
+#include "platform/testing/eventually.h"
 
 extern char** environ;
 
@@ -47,12 +51,25 @@ class XvfbServer {
       close(fds[0]);
       return;
     }
-    // The server writes its display number and a newline once it accepts clients.
+    // The server writes its display number and a newline once it accepts clients, which
+    // a busy machine may hold up for long: the wait ends only at a hang's deadline, or
+    // when the server ends (its end of the pipe closes) without writing it.
     std::string number;
-    pollfd readable = {fds[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&readable, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
+    const auto deadline = std::chrono::steady_clock::now() + kHangDeadline;
+    for (char c = 0; c != '\n';) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      pollfd readable = {fds[0], POLLIN, 0};
+      const int ready = left > 0 ? poll(&readable, 1, static_cast<int>(left)) : 0;
+      if (ready < 0 && errno == EINTR)
+        continue;
+      if (ready <= 0 || read(fds[0], &c, 1) != 1) {
+        number.clear();
+        break;
+      }
+      if (c != '\n')
+        number += c;
+    }
     close(fds[0]);
     if (number.empty())
       return;
