@@ -12,12 +12,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/testing/eventually.h"
+#include "platform/testing/process_stat.h"
 
 namespace platform::testing {
 
@@ -29,12 +30,12 @@ inline std::filesystem::path task_folder(pid_t process = 0) {
   return std::filesystem::path("/proc") / (process == 0 ? std::string("self") : std::to_string(process)) / "task";
 }
 
-// Whether thread `tid` of `process` (this one when 0) sleeps in a futex wait.
+// Whether thread `tid` of `process` (this one when 0) sleeps in a futex wait; a thread
+// that has ended (or ends as it is read) is not.
 inline bool thread_parked(pid_t tid, pid_t process = 0) {
-  std::ifstream wchan(task_folder(process) / std::to_string(tid) / "wchan");
-  std::string where;
-  std::getline(wchan, where);
-  return where.find("futex") != std::string::npos;
+  const std::optional<std::string> where =
+      kernel_file_text((task_folder(process) / std::to_string(tid) / "wchan").string());
+  return where && where->find("futex") != std::string::npos;
 }
 
 // Waits until the thread whose id `tid` will hold (0 until the thread has written it)
@@ -44,16 +45,17 @@ inline bool wait_until_parked(const std::atomic<pid_t>& tid, const std::function
 }
 
 // The threads of `process` (this one when 0) named `name` (threads they start take the
-// name too).
+// name too). A thread that ends as its folder is listed, or the process itself, reads as
+// gone: the kernel then fails the folder's next read or a read of a file in it, which a
+// range over the folder or a stream would throw on.
 inline std::vector<pid_t> threads_named(const std::string& name, pid_t process = 0) {
   std::vector<pid_t> found;
   std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(task_folder(process), error)) {
-    std::ifstream comm(task.path() / "comm");
-    std::string comm_name;
-    std::getline(comm, comm_name);
-    if (comm_name == name)
-      found.push_back(static_cast<pid_t>(std::atoll(task.path().filename().c_str())));
+  std::filesystem::directory_iterator task(task_folder(process), error);
+  for (; !error && task != std::filesystem::directory_iterator(); task.increment(error)) {
+    const std::optional<std::string> comm = kernel_file_text((task->path() / "comm").string());
+    if (comm && *comm == name + "\n")
+      found.push_back(static_cast<pid_t>(std::atoll(task->path().filename().c_str())));
   }
   return found;
 }
