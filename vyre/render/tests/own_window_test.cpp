@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -13,11 +14,13 @@
 
 #include "headless_renderer.h"
 #include "platform/dialogs.h"
-#include "vyre/gui/platform_file_dialogs.h"
 #include "platform/gui.h"
 #include "platform/testing/command_output.h"
+#include "platform/testing/eventually.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
+#include "vyre/gui/platform_file_dialogs.h"
 
 namespace Vyre {
 namespace {
@@ -49,6 +52,7 @@ EditorWindow gameEditorWindow(Application& app) {
 // Last: the X11 headers define macros (None, Bool, Success, ...) that the headers above use as names.
 #include <SDL.h>
 
+#include "platform/testing/close_request.h"
 #include "platform/testing/window_pixel.h"
 
 // SDL's video start-up leaves a D-Bus buffer behind for the life of the process.
@@ -113,6 +117,9 @@ bool pumpUntil(Ready ready) {
   return true;
 }
 
+// The title of the inspector's folder dialog.
+constexpr const char* kDialogTitle = "Select Folder";
+
 // A channel of 0xRRGGBB.
 int channel(unsigned long colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 
@@ -139,8 +146,9 @@ TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesI
     ASSERT_EQ(platform::testing::window_pixel(display, shown, 300, 300, 0xFF0000), 0xFF0000ul);
 
     // A real key press on the focused window.
-    const std::string id = std::to_string(shown);
-    platform::testing::command_output("xdotool windowfocus --sync " + id + " key F1");
+    std::string unfocused;
+    ASSERT_EQ(platform::testing::focus_window(std::to_string(shown), &unfocused), shown) << unfocused;
+    platform::testing::command_output("xdotool key F1");
     ASSERT_TRUE(pumpUntil([&] { return inspectorOpen(app); })) << "F1 opened no inspector";
     // The Gfx Thread's pass builds the inspector's frames (a tab bar shows its tabs from
     // its second); the next screen update shows the latest.
@@ -156,7 +164,8 @@ TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesI
     EXPECT_GT(editor.x + editor.width / 2, 170.0f) << "over the picture";
     EXPECT_GT(editor.width, 300);
     EXPECT_GT(editor.height, 400);
-    const int insideX = static_cast<int>(editor.x + editor.width / 2), insideY = static_cast<int>(editor.y + editor.height) - 3;
+    const int insideX = static_cast<int>(editor.x + editor.width / 2),
+              insideY = static_cast<int>(editor.y + editor.height) - 3;
     ASSERT_LT(static_cast<float>(insideY), 700.0f) << "the editor leaves the bottom of the picture free";
     const unsigned long inside = platform::testing::window_pixel(display, shown, insideX, insideY, 0x1E0E0E);
     EXPECT_NEAR(channel(inside, 16), 30, 4) << std::hex << inside;
@@ -209,7 +218,18 @@ TEST(OwnWindow, WhileAFileDialogIsShownNoEventReachesTheInspectorOrTheDeveloperK
     Inspector* inspector = ring.inspector.get();
     ASSERT_NE(inspector, nullptr);
 
-    std::atomic<bool> pushing{false}, pushed{false}, driven{false};
+    // The dialog's frames, as its window reports them, counted while this scope lasts.
+    std::atomic<int> dialogFrames{0};
+    platform::gui::observe_frames([&](const platform::gui::FrameView& view) {
+      if (view.window == kDialogTitle) {
+        dialogFrames++;
+      }
+    });
+    const struct ObserverEnd {
+      ~ObserverEnd() { platform::gui::observe_frames(nullptr); }
+    } observerEnd;
+    std::atomic<bool> pushing{false}, pushed{false}, returned{false};
+    std::string failure;
     std::filesystem::path chosen = "unchanged";
     {
       std::lock_guard frameLock(ring.inspectorMutex);
@@ -225,29 +245,37 @@ TEST(OwnWindow, WhileAFileDialogIsShownNoEventReachesTheInspectorOrTheDeveloperK
         SDL_PushEvent(&click);
         pushed = true;
       });
-      // F1 and then Escape into the dialog once it shows and the click is through.
+      // F1 and then Escape into the dialog once it has drawn a frame (its window is looked
+      // up only then: SDL replaces a window as it gives it its renderer) and the click is
+      // through, with the keyboard focus on the dialog's window. Should the dialog not end,
+      // its window is asked to close, so that this thread's wait for it ends too.
       std::thread keys([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        std::string id;
-        while (std::chrono::steady_clock::now() < deadline) {
-          const std::string ids =
-              platform::testing::command_output("xdotool search --onlyvisible --name '^Select Folder$' 2>/dev/null");
-          id = ids.substr(0, ids.find('\n'));
-          if (!id.empty() && pushed) {
-            break;
+        const auto dialogWindow = [] {
+          const std::string ids = platform::testing::command_output("xdotool search --onlyvisible --name '^" +
+                                                                    std::string(kDialogTitle) + "$' 2>/dev/null");
+          return ids.substr(0, ids.find('\n'));
+        };
+        unsigned long focused = 0;
+        if (!platform::testing::eventually([&] { return dialogFrames.load() > 0 && pushed.load(); })) {
+          failure = "the dialog drew " + std::to_string(dialogFrames.load()) + " frames, the click " +
+                    (pushed ? "went through" : "was held") + " meanwhile";
+        } else if ((focused = platform::testing::focus_window(dialogWindow, &failure)) != 0) {
+          platform::testing::command_output("xdotool key F1");
+          platform::testing::command_output("xdotool key Escape");
+          if (!platform::testing::eventually([&] { return returned.load(); })) {
+            failure = "the dialog stayed after Escape";
           }
-          std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        driven = !id.empty() && pushed;
-        if (!id.empty()) {
-          platform::testing::command_output("xdotool windowfocus --sync " + id + " key F1");
-          platform::testing::command_output("xdotool windowfocus --sync " + id + " key Escape");
+        if (!failure.empty()) {
+          std::fprintf(stderr, "%s\n", failure.c_str());
+          platform::testing::send_close_request(focused != 0 ? std::to_string(focused) : dialogWindow());
         }
       });
       while (!pushing) {
         std::this_thread::yield();
       }
       chosen = platformFileDialogs(inspector->context()).folder();
+      returned = true;
       EXPECT_EQ(ImGui::GetCurrentContext(), inspector->context()) << "the frame goes on in the inspector's context";
       ImGui::Begin("After the dialog");
       ImGui::End();
@@ -255,7 +283,7 @@ TEST(OwnWindow, WhileAFileDialogIsShownNoEventReachesTheInspectorOrTheDeveloperK
       keys.join();
       pusher.join();
     }
-    EXPECT_TRUE(driven) << "the dialog did not show while the click was being filtered";
+    EXPECT_EQ(failure, "") << "F1 and Escape into the dialog";
     EXPECT_TRUE(chosen.empty()) << "Escape cancels";
     EXPECT_EQ(ring.inspector.get(), inspector) << "F1 in the dialog left the inspector alone";
     app.runInspectorFrame();
