@@ -18,6 +18,7 @@
 #include "frontend/rom_gate.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/settings.h"
+#include "frontend/state_write_hold.h"
 #include "frontend/texture_pack.h"
 #include "frontend/user_folder.h"
 #include "frontend/x_connection.h"
@@ -137,8 +138,10 @@ int main(int argc, char** argv) {
   if (std::filesystem::is_directory(user_folder / "textures", status_error))
     prepare_texture_folders();
 
-  if (const std::string refused = apply_environment_retrace_rate(); !refused.empty())
-    std::fprintf(stderr, "%s\n", refused.c_str());
+  for (const std::string& refused : {apply_environment_retrace_rate(), apply_environment_state_write_hold()}) {
+    if (!refused.empty())
+      std::fprintf(stderr, "%s\n", refused.c_str());
+  }
   keep_frame_views_from_environment();
 
   zuvududezi::WindowHandle window_handle{nullptr, ~uint64_t{0}};

@@ -8,6 +8,7 @@
 #include "frontend/frame_views_aid.h"
 #include "frontend/menu_overlay.h"
 #include "frontend/message_boxes.h"
+#include "frontend/state_write_hold.h"
 #include "frontend/vyre_context.h"
 #include "platform/error_report.h"
 #include "platform/thread.h"
@@ -30,6 +31,13 @@ void show_refused_load(const std::string& message) {
 
 std::string settle_for_state(uint8_t* rdram, std::chrono::nanoseconds game_step) {
   return zuvududezi::settle_for_state(rdram, game_step).why;
+}
+
+// The host goes on after a state's moment; a save captured there has its file written
+// next, which the test aid may hold (frontend/state_write_hold.h).
+void resume_after_state(bool restored) {
+  zuvududezi::resume_after_state(restored);
+  hold_captured_state_write();
 }
 }  // namespace
 
@@ -55,7 +63,7 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
   // A state is taken at a moment the OS services bring the guest and the host to, where
   // they agree with it; a restored one's run queue follows its records.
   recomp::set_state_services({.settle = settle_for_state,
-                              .resume = zuvududezi::resume_after_state,
+                              .resume = resume_after_state,
                               .host_records = zuvududezi::host_records_for_state,
                               .load_blocker = zuvududezi::restore_mismatch,
                               .adopt = zuvududezi::adopt_restored_threads,
