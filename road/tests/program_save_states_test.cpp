@@ -38,6 +38,7 @@
 #include "platform/testing/xvfb_server.h"
 #include "program_file_menu.h"
 #include "program_keys.h"
+#include "program_road_drive.h"
 #include "program_screen.h"
 #include "program_stops.h"
 #include "recomp/state_bounds.h"
@@ -99,7 +100,8 @@ class ProgramSaveStates : public ::testing::Test {
     fs::create_directories(folder_.path() / "user");
     std::ofstream(folder_.path() / "user" / "velt_settings.json") << R"({"graphics": {"resolution": "Original"}})";
     log_ = folder_.path() / ("stderr_" + std::to_string(number) + ".txt");
-    frames_ = std::make_unique<session::Frames>(folder_.path() / ("frame_views_" + std::to_string(number) + ".txt"));
+    views_ = folder_.path() / ("frame_views_" + std::to_string(number) + ".txt");
+    frames_ = std::make_unique<session::Frames>(views_);
     boxes_ = 0;
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (folder_.path() / "audio.raw").c_str(), 1);
@@ -131,11 +133,11 @@ class ProgramSaveStates : public ::testing::Test {
   // process, without the cartridge's path (it reads its copy in the user folder), and
   // its new run counts its steps from the first again.
   void restart_from_file_menu() {
-    const uint64_t before = steps();
+    const uint64_t before = road_.steps();
     ASSERT_EQ(show_menu_bar(true), "");
     ASSERT_TRUE(frames_->choose_in_menu(game_, kFileMenuX, session::kFirstEntryY));
     ASSERT_TRUE(eventually([&] {
-                  const uint64_t now = steps();
+                  const uint64_t now = road_.steps();
                   return (now > 0 && now < before) || child_->ended();
                 }) &&
                 !child_->ended())
@@ -168,100 +170,13 @@ class ProgramSaveStates : public ::testing::Test {
         return {};
       focus_game();
       xdotool({"key", "F1"});
-      const uint64_t until = steps() + kStepsPerToggle;
-      if (eventually([&] { return as_wanted() || steps() >= until || child_->ended(); }) && as_wanted())
+      const uint64_t until = road_.steps() + kStepsPerToggle;
+      if (eventually([&] { return as_wanted() || road_.steps() >= until || child_->ended(); }) && as_wanted())
         return {};
     }
-    keep_screen("save_states_menu_bar");
+    road_.keep_screen("save_states_menu_bar");
     return std::string("the menu bar never ") + (shown ? "showed" : "hid") +
            (child_->ended() ? "; the program ended" : "");
-  }
-
-  ScreenImage screen() { return read_screen(screen_folder_ / "Xvfb_screen0"); }
-
-  // Until the screen shows the stop; what it showed last when it never did.
-  std::string wait_for(const Stop& stop) {
-    std::string last = "no picture";
-    if (eventually([&] {
-          const ScreenImage shown = screen();
-          last = shown.valid() ? mismatch(shown, picture_, stop) : "no picture";
-          return last.empty() || child_->ended();
-        }) &&
-        last.empty())
-      return {};
-    keep_screen(stop.file);
-    return "the screen never showed " + std::string(stop.name) + ": " + last +
-           (child_->ended() ? "; the program ended" : "");
-  }
-
-  // The screen as it is now, kept as a PNG file beside the test's files and under
-  // VELT_SCREENSHOT_DIR when it is set: the picture a failed wait saw last.
-  void keep_screen(const std::string& name) {
-    const ScreenImage shown = screen();
-    const fs::path xwd = folder_.path() / (name + ".xwd"), png = folder_.path() / (name + ".png");
-    std::ofstream(xwd, std::ios::binary)
-        .write(reinterpret_cast<const char*>(shown.bytes().data()), static_cast<std::streamsize>(shown.bytes().size()));
-    if (wait_exit(start({"convert", "xwd:" + xwd.string(), png.string()})) != 0)
-      return;
-    if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); keep != nullptr) {
-      std::error_code error;
-      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
-    }
-  }
-
-  // The game's steps so far, as its frame view shows them.
-  uint64_t steps() {
-    platform::gui::FrameView view;
-    if (!platform::testing::read_frame_view(frames_->file(), frontend::kGameStepsView, view))
-      return 0;
-    const std::string shown = view.value("steps");
-    return shown.empty() ? 0 : std::stoull(shown);
-  }
-
-  // The stop's press until the screen shows `next`: a press goes down, is held until
-  // the screen shows `next` or the game has taken kStepsPerPress steps, and goes up. A
-  // menu that opens takes no input until its windows are at rest, so a press may come
-  // too soon; kPresses of them never do.
-  std::string press_into(const Stop& from, const Stop& next) {
-    constexpr uint64_t kStepsPerPress = 120;
-    constexpr int kPresses = 5;
-    const frontend::PadInput* input = pad_input(from.press);
-    if (input == nullptr)
-      return std::string("no pad input ") + from.press;
-    std::string last;
-    for (int press = 0; press < kPresses; ++press) {
-      if (std::string failure = send_key(frames_->file(), *input, true); !failure.empty())
-        return failure;
-      const uint64_t until = steps() + kStepsPerPress;
-      bool shown = false;
-      eventually([&] {
-        const ScreenImage screen_now = screen();
-        last = screen_now.valid() ? mismatch(screen_now, picture_, next) : "no picture";
-        shown = last.empty();
-        return shown || steps() >= until || child_->ended();
-      });
-      if (std::string up = send_key(frames_->file(), *input, false); !up.empty())
-        return up;
-      if (shown)
-        return {};
-      if (child_->ended())
-        break;
-    }
-    keep_screen(next.file);
-    return std::string(from.press) + " never brought " + next.name + ": " + last +
-           (child_->ended() ? "; the program ended" : "");
-  }
-
-  // The road's stops from `from` to `to`, each press once its stop is shown.
-  std::string follow_road(const std::string& from, const std::string& to) {
-    const std::vector<Stop> stops = road_stops(from, to);
-    if (std::string failure = wait_for(stops.front()); !failure.empty())
-      return failure;
-    for (size_t i = 0; i + 1 < stops.size(); ++i) {
-      if (std::string failure = press_into(stops[i], stops[i + 1]); !failure.empty())
-        return "at " + std::string(stops[i].name) + ", " + failure;
-    }
-    return {};
   }
 
   // The share of the game picture's sampled pixels that differ between two screens.
@@ -281,25 +196,25 @@ class ProgramSaveStates : public ::testing::Test {
 
   // The stick held right until the picture has moved, then let go: whether it moved.
   std::string walk() {
-    const ScreenImage before = screen();
+    const ScreenImage before = road_.screen();
     const frontend::PadInput* right = pad_input("Stick Right");
     xdotool({"keydown", key_of(*right)});
     double share = 0.0;
     const bool walked = eventually([&] {
-      share = moved_share(before, screen());
+      share = moved_share(before, road_.screen());
       return share >= kWalkedShare || child_->ended();
     });
     xdotool({"keyup", key_of(*right)});
     if (walked && share >= kWalkedShare)
       return {};
-    keep_screen("save_states_walk");
+    road_.keep_screen("save_states_walk");
     return "the picture never moved under the held stick (" + std::to_string(share) + " of it changed)";
   }
 
   // The room answers the pad: the player walks, Start opens the pause and closes it.
   std::string room_answers() {
     const Stop room = road_stop("the file's room");
-    if (std::string failure = wait_for(room); !failure.empty())
+    if (std::string failure = road_.wait_for(room); !failure.empty())
       return failure;
     if (std::string failure = walk(); !failure.empty())
       return failure;
@@ -307,9 +222,9 @@ class ProgramSaveStates : public ::testing::Test {
     field.press = "Start";
     Stop pause = pause_stop();
     pause.press = "Start";
-    if (std::string failure = press_into(field, pause); !failure.empty())
+    if (std::string failure = road_.press_into(field, pause); !failure.empty())
       return "Start in the room: " + failure;
-    if (std::string failure = press_into(pause, room); !failure.empty())
+    if (std::string failure = road_.press_into(pause, room); !failure.empty())
       return "Start in the pause: " + failure;
     return {};
   }
@@ -329,7 +244,7 @@ class ProgramSaveStates : public ::testing::Test {
                         });
     if (opened)
       return {};
-    keep_screen("save_states_menu");
+    road_.keep_screen("save_states_menu");
     return "the submenu " + submenu + " could not be opened";
   }
 
@@ -441,17 +356,17 @@ class ProgramSaveStates : public ::testing::Test {
     std::string failure;
     switch (slot) {
       case kIntroSlot:
-        failure = follow_road("the intro's room", "the title screen");
+        failure = road_.follow_road("the intro's room", "the title screen");
         break;
       case kFileSelectSlot:
-        failure = follow_road("the file menu", "the name page");
+        failure = road_.follow_road("the file menu", "the name page");
         break;
       case kPauseSlot: {
         Stop pause = pause_stop();
         pause.press = "Start";
-        failure = wait_for(pause);
+        failure = road_.wait_for(pause);
         if (failure.empty())
-          failure = press_into(pause, road_stop("the file's room"));
+          failure = road_.press_into(pause, road_stop("the file's room"));
         if (failure.empty())
           failure = walk();
         break;
@@ -475,8 +390,8 @@ class ProgramSaveStates : public ::testing::Test {
   };
   // Until the game has gone `count` steps on (or has ended).
   void pass_steps(uint64_t count) {
-    const uint64_t until = steps() + count;
-    eventually([&] { return steps() >= until || child_->ended(); });
+    const uint64_t until = road_.steps() + count;
+    eventually([&] { return road_.steps() >= until || child_->ended(); });
   }
   std::vector<std::optional<Colour>> samples(const ScreenImage& screen) const {
     std::vector<std::optional<Colour>> out;
@@ -491,11 +406,11 @@ class ProgramSaveStates : public ::testing::Test {
   Moment moment(const std::string& name) {
     constexpr int kMomentPictures = 6;
     constexpr uint64_t kMomentSteps = 5;
-    Moment m{name, samples(screen()), {}};
+    Moment m{name, samples(road_.screen()), {}};
     m.still.assign(m.samples.size(), true);
     for (int i = 1; i < kMomentPictures; ++i) {
       pass_steps(kMomentSteps);
-      const std::vector<std::optional<Colour>> again = samples(screen());
+      const std::vector<std::optional<Colour>> again = samples(road_.screen());
       for (size_t s = 0; s < again.size(); ++s)
         m.still[s] = m.still[s] && m.samples[s] && near(again[s], *m.samples[s]);
     }
@@ -529,7 +444,7 @@ class ProgramSaveStates : public ::testing::Test {
     std::optional<ScreenImage> before;
     double share = 1.0;
     if (eventually([&] {
-          const ScreenImage now = screen();
+          const ScreenImage now = road_.screen();
           if (before && before->valid() && now.valid() && (share = moved_share(*before, now)) < kWalkedShare)
             return true;
           before = now;
@@ -538,7 +453,7 @@ class ProgramSaveStates : public ::testing::Test {
         }) &&
         !child_->ended())
       return {};
-    keep_screen("save_states_stand");
+    road_.keep_screen("save_states_stand");
     return "the picture never stood (" + std::to_string(share) + " of it moved between two screens)";
   }
 
@@ -579,7 +494,7 @@ class ProgramSaveStates : public ::testing::Test {
     focus_game();
     xdotool({"keydown", key});
     const bool handed_over = eventually([&] {
-      const ScreenImage shown = screen();
+      const ScreenImage shown = road_.screen();
       if (!shown.valid())
         return child_->ended();
       const std::vector<std::optional<Colour>> picture = samples(shown);
@@ -592,7 +507,7 @@ class ProgramSaveStates : public ::testing::Test {
     xdotool({"keyup", key});
     if (!handed_over || child_->ended())
       return "the player never ran into the battle" + std::string(child_->ended() ? "; the program ended" : "");
-    return wait_for(battle);
+    return road_.wait_for(battle);
   }
 
   // Loads `slot`, whose state holds moment `restored`, over the moment the screen shows
@@ -612,10 +527,10 @@ class ProgramSaveStates : public ::testing::Test {
       uint64_t until = 0;
       eventually([&] {
         taken.push_back(loaded_states() > before);
-        film.push_back(samples(screen()));
+        film.push_back(samples(road_.screen()));
         if (until == 0 && loaded_states() > before)
-          until = steps() + kFilmSteps;
-        return (until != 0 && steps() >= until) || child_->ended();
+          until = road_.steps() + kFilmSteps;
+        return (until != 0 && road_.steps() >= until) || child_->ended();
       });
       if (const std::string box = find_box("Tarvolo Velt"); !box.empty()) {
         const Geometry g = window_geometry(box);
@@ -695,12 +610,16 @@ class ProgramSaveStates : public ::testing::Test {
     return folder;
   }();
   platform::testing::XvfbServer display_{kScreenWidth, kScreenHeight, screen_folder_.string()};
+  fs::path screen_file_ = screen_folder_ / "Xvfb_screen0";
   fs::path cartridge_ = folder_.path() / "cartridge.z64";
   fs::path log_;
+  // The session's frame views, read as they come and through its windows.
+  fs::path views_;
   std::unique_ptr<session::Frames> frames_;
   std::unique_ptr<ChildProcess> child_;
   session::WindowPlace game_;
   Picture picture_;
+  RoadDrive road_{views_, screen_file_, picture_, child_, folder_.path()};
   int boxes_ = 0;
 };
 
@@ -709,20 +628,20 @@ class ProgramSaveStates : public ::testing::Test {
 void ProgramSaveStates::save_along_the_road() {
   ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
   ASSERT_NO_FATAL_FAILURE(start_session(1));
-  ASSERT_EQ(wait_for(road_stop("the intro's room")), "") << read_file(log_);
+  ASSERT_EQ(road_.wait_for(road_stop("the intro's room")), "") << read_file(log_);
   ASSERT_EQ(save(kIntroSlot), "");
-  ASSERT_EQ(follow_road("the intro's room", "the file menu"), "") << read_file(log_);
+  ASSERT_EQ(road_.follow_road("the intro's room", "the file menu"), "") << read_file(log_);
   ASSERT_EQ(save(kFileSelectSlot), "");
-  ASSERT_EQ(follow_road("the file menu", "the file's room"), "") << read_file(log_);
+  ASSERT_EQ(road_.follow_road("the file menu", "the file's room"), "") << read_file(log_);
   ASSERT_EQ(save(kStandingSlot), "");
   ASSERT_EQ(save_walking(), "");
   Stop field = road_stop("the file's room");
   field.press = "Start";
-  ASSERT_EQ(press_into(field, pause_stop()), "") << read_file(log_);
+  ASSERT_EQ(road_.press_into(field, pause_stop()), "") << read_file(log_);
   ASSERT_EQ(save(kPauseSlot), "");
   Stop pause = pause_stop();
   pause.press = "Start";
-  ASSERT_EQ(press_into(pause, road_stop("the file's room")), "") << read_file(log_);
+  ASSERT_EQ(road_.press_into(pause, road_stop("the file's room")), "") << read_file(log_);
 }
 
 // The loads of the session that saved: each room state over the room, the file
@@ -742,12 +661,12 @@ TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
   ASSERT_NO_FATAL_FAILURE(save_along_the_road());
   ASSERT_NO_FATAL_FAILURE(end_session());
   ASSERT_NO_FATAL_FAILURE(start_session(2));
-  ASSERT_EQ(wait_for(road_stop("the intro's room")), "") << read_file(log_);
+  ASSERT_EQ(road_.wait_for(road_stop("the intro's room")), "") << read_file(log_);
   for (const int slot : {kFileSelectSlot, kWalkingSlot, kPauseSlot, kIntroSlot, kStandingSlot})
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
   EXPECT_EQ(loaded_states(), 5u);
   ASSERT_NO_FATAL_FAILURE(restart_from_file_menu());
-  ASSERT_EQ(wait_for(road_stop("the intro's room")), "") << read_file(log_);
+  ASSERT_EQ(road_.wait_for(road_stop("the intro's room")), "") << read_file(log_);
   for (const int slot : {kFileSelectSlot, kPauseSlot, kWalkingSlot})
     ASSERT_NO_FATAL_FAILURE(load_and_check(slot));
   EXPECT_EQ(loaded_states(), 3u);
@@ -762,7 +681,7 @@ TEST_F(ProgramSaveStates, StatesOfAnEarlierSessionLeaveTheGameAnsweringThePad) {
 TEST_F(ProgramSaveStates, ALoadRefusedAtItsFramesLeavesTheGameAnsweringThePad) {
   ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
   ASSERT_NO_FATAL_FAILURE(start_session(1));
-  ASSERT_EQ(follow_road("the intro's room", "the file's room"), "") << read_file(log_);
+  ASSERT_EQ(road_.follow_road("the intro's room", "the file's room"), "") << read_file(log_);
   ASSERT_EQ(save(kStandingSlot), "");
   ASSERT_EQ(zeroed_copy(kStandingSlot, kWalkingSlot), "");
   for (int refusal = 1; refusal <= 2; ++refusal) {
@@ -788,26 +707,26 @@ TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRes
   enum : int { kFileSelect = 1, kRoom = 2, kPause = 3, kBattle = 4, kTitle = 5 };
   ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
   ASSERT_NO_FATAL_FAILURE(start_session(1));
-  ASSERT_EQ(follow_road("the intro's room", "the title screen"), "") << read_file(log_);
+  ASSERT_EQ(road_.follow_road("the intro's room", "the title screen"), "") << read_file(log_);
   ASSERT_EQ(save(kTitle), "");
   const Moment title = moment("the title screen");
-  ASSERT_EQ(follow_road("the title screen", "the file menu"), "") << read_file(log_);
+  ASSERT_EQ(road_.follow_road("the title screen", "the file menu"), "") << read_file(log_);
   ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kFileSelect), "");
   const Moment file_select = moment("the file select");
-  ASSERT_EQ(follow_road("the file menu", "the file's room"), "") << read_file(log_);
+  ASSERT_EQ(road_.follow_road("the file menu", "the file's room"), "") << read_file(log_);
   ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kRoom), "");
   const Moment room = moment("the room");
   Stop field = road_stop("the file's room");
   field.press = "Start";
-  ASSERT_EQ(press_into(field, pause_stop()), "") << read_file(log_);
+  ASSERT_EQ(road_.press_into(field, pause_stop()), "") << read_file(log_);
   ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kPause), "");
   const Moment pause = moment("the pause menu");
   Stop pause_closing = pause_stop();
   pause_closing.press = "Start";
-  ASSERT_EQ(press_into(pause_closing, road_stop("the file's room")), "") << read_file(log_);
+  ASSERT_EQ(road_.press_into(pause_closing, road_stop("the file's room")), "") << read_file(log_);
   ASSERT_EQ(run_into_the_battle(), "") << read_file(log_);
   ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kBattle), "");
