@@ -34,6 +34,8 @@
 #include "game_picture.h"
 #include "platform/testing/eventually.h"
 #include "platform/testing/frame_views.h"
+#include "platform/testing/keyboard_focus.h"
+#include "platform/testing/process_stat.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "program_file_menu.h"
@@ -115,7 +117,7 @@ class ProgramSaveStates : public ::testing::Test {
     game_ = session::wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << read_file(log_);
     picture_ = Picture{window_geometry(game_.id)};
-    focus_game();
+    ASSERT_EQ(focus_game(), "");
   }
 
   // Ends the session with SIGTERM; the program has said nothing of a function it could
@@ -131,49 +133,71 @@ class ProgramSaveStates : public ::testing::Test {
 
   // Restarts the program from the File menu: the program starts itself again in its
   // process, without the cartridge's path (it reads its copy in the user folder), and
-  // its new run counts its steps from the first again.
+  // its new run counts its steps from the first again. The kernel shows the new image
+  // by its arguments (the cartridge's path no longer among them) once it runs, and no
+  // thread of the old image is left then: with the old image's last views moved aside,
+  // the views file holds the new image's alone, and the new image's first step shows
+  // there.
   void restart_from_file_menu() {
-    const uint64_t before = road_.steps();
     ASSERT_EQ(show_menu_bar(true), "");
     ASSERT_TRUE(frames_->choose_in_menu(game_, kFileMenuX, session::kFirstEntryY));
+    std::string arguments;
     ASSERT_TRUE(eventually([&] {
-                  const uint64_t now = road_.steps();
-                  return (now > 0 && now < before) || child_->ended();
+                  arguments = kernel_arguments(child_->pid());
+                  return (!arguments.empty() && arguments.find(cartridge_.string()) == std::string::npos) ||
+                         child_->ended();
                 }) &&
                 !child_->ended())
-        << "the program did not start again:\n"
+        << "the program did not start again; its arguments were '" << arguments << "':\n"
+        << read_file(log_);
+    std::error_code error;
+    fs::rename(frames_->file(), frames_->file().string() + ".before_the_restart", error);
+    ASSERT_TRUE(eventually([&] { return road_.steps() > 0 || child_->ended(); }) && !child_->ended())
+        << "the restarted program took no step:\n"
         << read_file(log_);
     game_ = session::wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no window of the restarted program:\n" << read_file(log_);
     boxes_ = 0;
     picture_ = Picture{window_geometry(game_.id)};
-    focus_game();
+    ASSERT_EQ(focus_game(), "");
+  }
+
+  // The arguments the kernel shows process `pid` run with, one space between two; empty
+  // once it has ended.
+  static std::string kernel_arguments(pid_t pid) {
+    const std::optional<std::string> line =
+        platform::testing::kernel_file_text("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string arguments = line.value_or("");
+    if (!arguments.empty() && arguments.back() == '\0')
+      arguments.pop_back();
+    std::replace(arguments.begin(), arguments.end(), '\0', ' ');
+    return arguments;
   }
 
   // Keys go to the window with the input focus; there is no window manager to give it.
-  void focus_game() { xdotool({"windowfocus", "--sync", game_.id}); }
+  // Empty once the game window has it; else what the look for it saw.
+  std::string focus_game() {
+    std::string failure;
+    platform::testing::focus_window(game_.id, &failure);
+    return failure;
+  }
 
-  // Shows or hides the menu bar with F1 until a frame of the game window shows it so. A
-  // key that comes as a box goes is held back with the box's input: a press the window
-  // has not taken once the game has gone kStepsPerToggle steps on is sent again, if the
-  // frames still show the bar as it was.
+  // Shows or hides the menu bar with F1, until a frame of the game window shows it so.
+  // (The program takes the key: a box the program's main thread waits for, which holds
+  // back the window's input, is answered and gone by then; see answer_box.)
   std::string show_menu_bar(bool shown) {
-    constexpr uint64_t kStepsPerToggle = 60;
-    constexpr int kPresses = 5;
     const auto as_wanted = [&] {
       platform::gui::FrameView view;
       return platform::testing::read_frame_view(frames_->file(), game_.title, view) &&
              (view.value("menu bar") == "shown") == shown;
     };
-    for (int press = 0; press < kPresses && !child_->ended(); ++press) {
-      if (as_wanted())
-        return {};
-      focus_game();
-      xdotool({"key", "F1"});
-      const uint64_t until = road_.steps() + kStepsPerToggle;
-      if (eventually([&] { return as_wanted() || road_.steps() >= until || child_->ended(); }) && as_wanted())
-        return {};
-    }
+    if (as_wanted())
+      return {};
+    if (std::string failure = focus_game(); !failure.empty())
+      return failure;
+    xdotool({"key", "F1"});
+    if (eventually([&] { return as_wanted() || child_->ended(); }) && as_wanted())
+      return {};
     road_.keep_screen("save_states_menu_bar");
     return std::string("the menu bar never ") + (shown ? "showed" : "hid") +
            (child_->ended() ? "; the program ended" : "");
@@ -269,19 +293,29 @@ class ProgramSaveStates : public ::testing::Test {
     return show_menu_bar(false);
   }
 
-  // Answers the next box the program puts up, and gives the game window the input focus
-  // again.
+  // Answers the next box the program puts up, its window given the input focus once
+  // the server shows it (a box is named before it is mapped), and gives the game window
+  // the focus again. A box the main thread waited for held back the game window's input
+  // until the main thread went back to its frames: while the menu bar is shown, a frame
+  // that sees the mouse where it was moved after the answer shows that it has.
   std::string answer_box() {
     if (!frames_->wait_shown("message box", "shown", std::to_string(++boxes_)))
       return "no box came";
-    std::string box;
-    if (!eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); }))
-      return "no message box";
-    xdotool({"windowfocus", "--sync", box});
+    std::string unfocused;
+    if (platform::testing::focus_window([] { return find_box("Tarvolo Velt"); }, &unfocused) == 0)
+      return "the message box: " + unfocused;
     xdotool({"key", "Return"});
     if (!frames_->wait_boxes_answered(boxes_))
       return "the box was never answered";
-    focus_game();
+    if (std::string failure = focus_game(); !failure.empty())
+      return failure;
+    platform::gui::FrameView game;
+    if (platform::testing::read_frame_view(frames_->file(), game_.title, game) && game.value("menu bar") == "shown") {
+      // Below the menu bar, over the picture, at a place other than the mouse's last.
+      const int y = game_.height - 20, x = game.mouse_x == 40 && game.mouse_y == y ? 60 : 40;
+      if (!frames_->point_at(game_, x, y))
+        return "the game window took no input after the box";
+    }
     return {};
   }
 
@@ -491,7 +525,8 @@ class ProgramSaveStates : public ::testing::Test {
     constexpr double kBlackShare = 0.9;
     const std::string key = key_of(*pad_input("Stick Right"));
     const Stop battle = battle_command_menu();
-    focus_game();
+    if (std::string failure = focus_game(); !failure.empty())
+      return failure;
     xdotool({"keydown", key});
     const bool handed_over = eventually([&] {
       const ScreenImage shown = road_.screen();
@@ -570,7 +605,8 @@ class ProgramSaveStates : public ::testing::Test {
       return failure;
     const std::string key = key_of(*pad_input("Stick Right"));
     const uint64_t before = saved_states();
-    focus_game();
+    if (std::string failure = focus_game(); !failure.empty())
+      return failure;
     xdotool({"keydown", key});
     pass_steps(kWalkSteps);
     std::string failure = press_slot(kSaveStateY, "Save State...", kWalkingSlot, [&] {
