@@ -10,15 +10,21 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
 
+#include "frontend/frame_views_aid.h"
 #include "frontend/texture_pack.h"
+#include "platform/gui.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/frame_views.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "synthetic_program.h"
@@ -42,11 +48,14 @@ TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn
   const fs::path out = folder.path() / "stdout.txt";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // Its standard output line by line (stdbuf), so that the test sees each line once written.
+  const fs::path views = folder.path() / "frame_views.txt";
+  setenv(frontend::kFrameViewsVariable, views.c_str(), 1);
   const pid_t pid = start({"/bin/sh", "-c", "exec stdbuf -oL \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(),
                            cartridge.string(), log.string(), out.string()});
+  unsetenv(frontend::kFrameViewsVariable);
   ChildProcess child(pid);
   std::string id;
-  ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
+  ASSERT_TRUE(eventually([&] { return !(id = shown_window("Tarvolo Velt")).empty(); })) << "no game window";
   EXPECT_TRUE(eventually([&] { return fs::exists(folder.path() / "user" / "qv.orv.us.z64"); }))
       << "the cartridge was not installed";
   const auto read = [](const fs::path& path) {
@@ -68,15 +77,39 @@ TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn
     EXPECT_EQ(err.find(failure), std::string::npos) << failure << " in:\n" << err;
   }
   if (!child.ended()) {
-    // Quit as a player would: the menu bar, File, Exit. The boot may end the program
-    // first (also while the screen is taken), on a fault of the guest code, which the
-    // program reports as such.
+    // Quit as a player would: the menu bar, File, Exit, each step once the game window's
+    // frames show the one before taken. The boot may end the program first (also while
+    // the screen is taken), on a fault of the guest code, which the program reports as
+    // such.
     const fs::path shot = folder.path() / "synthetic_program.png";
     EXPECT_TRUE(screenshot(shot) || child.ended());
-    xdotool({"windowfocus", id});
+    platform::gui::FrameView seen;
+    const auto shows = [&](const std::string& what, const std::function<bool(const platform::gui::FrameView&)>& ready) {
+      const bool shown = eventually([&] {
+        return child.ended() || (platform::testing::read_frame_view(views, "Tarvolo Velt", seen) && ready(seen));
+      });
+      if (!shown && !child.ended())
+        ADD_FAILURE() << "the game window never showed " << what << "; last seen " << platform::testing::describe(seen);
+      return shown && !child.ended();
+    };
+    // A click at (x, y) of the game window once a frame sees the mouse there, until a
+    // frame took it.
+    const auto click = [&](int x, int y) {
+      xdotool({"mousemove", "--window", id, std::to_string(x), std::to_string(y)});
+      if (!shows("the mouse at " + std::to_string(x) + ", " + std::to_string(y),
+                 [&](const platform::gui::FrameView& v) { return v.mouse_x == x && v.mouse_y == y; }))
+        return false;
+      const uint64_t clicks = seen.clicks;
+      xdotool({"click", "1"});
+      return shows("a frame that took the click", [&](const platform::gui::FrameView& v) { return v.clicks > clicks; });
+    };
+    std::string unfocused;
+    if (platform::testing::focus_window(id, &unfocused) == 0 && !child.ended())
+      ADD_FAILURE() << "the game window: " << unfocused;
     xdotool({"key", "F1"});
-    xdotool({"mousemove", "--window", id, "15", "9", "click", "1"});
-    xdotool({"mousemove", "--window", id, "30", std::to_string(kExitRow), "click", "1"});
+    if (shows("its menu bar", [](const platform::gui::FrameView& v) { return v.value("menu bar") == "shown"; }) &&
+        click(15, 9) && shows("the File menu", [](const platform::gui::FrameView& v) { return v.popup; }))
+      click(30, kExitRow);
     const int status = child.exit_status();
     if (status != 0) {
       EXPECT_NE(read_log().find("Guest memory access outside mapped memory"), std::string::npos)
@@ -125,7 +158,8 @@ TEST(ProgramWindow, WithoutASoundDeviceTheReasonIsShownInTheMessageBox) {
     return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4));
   })) << "no message box drawn\n"
       << read_log();
-  xdotool({"windowfocus", box});
+  std::string unfocused;
+  ASSERT_NE(platform::testing::focus_window(box, &unfocused), 0u) << "the message box: " << unfocused;
   xdotool({"key", "Return"});
   EXPECT_EQ(child.exit_status(), 1);
   EXPECT_NE(read_log().find("SDL error opening audio device: "), std::string::npos) << read_log();
