@@ -30,8 +30,10 @@
 #include "frontend/input_settings.h"
 #include "frontend/retrace_rate.h"
 #include "game_picture.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
+#include "program_road_drive.h"
 #include "program_screen.h"
 #include "road/road_cartridge.h"
 #include "synthetic_program.h"
@@ -43,9 +45,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace session = frontend::options::testing;
 using frontend::testing::Picture;
-using nlohmann::json;
 using frontend::testing::program_road::Colour;
 using frontend::testing::program_road::near;
+using frontend::testing::program_road::RoadDrive;
+using nlohmann::json;
 
 constexpr int kScreenWidth = 1600, kScreenHeight = 1200;
 // What a replacement texture is drawn in: a colour nothing on the road's screens has.
@@ -177,12 +180,27 @@ class ProgramOptionsTest : public ::testing::Test {
     unsetenv(frontend::kFrameViewsVariable);
     game_ = session::wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << frontend::testing::read_file(log_);
-    session::xdotool("windowfocus --sync " + game_.id);
+    picture_ = Picture{frontend::testing::window_geometry(game_.id)};
+    ASSERT_NO_FATAL_FAILURE(focus_game());
     ASSERT_TRUE(shows_floor(kFloorColour, "intro_room"))
         << "the intro's room never showed; its floor showed " << describe(floor_seen_) << ":\n"
         << frontend::testing::read_file(log_);
+    ASSERT_NO_FATAL_FAILURE(show_menu_bar(true));
+  }
+
+  // Keys go to the window with the input focus; there is no window manager to give it.
+  void focus_game() {
+    std::string unfocused;
+    ASSERT_NE(platform::testing::focus_window(game_.id, &unfocused), 0u) << "the game window: " << unfocused;
+  }
+
+  // Shows or hides the menu bar with F1 in the game window, until its frames show it so.
+  void show_menu_bar(bool shown) {
+    ASSERT_NO_FATAL_FAILURE(focus_game());
     session::xdotool("key F1");
-    ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
+    ASSERT_TRUE(
+        frames_.wait(game_.title, shown ? "the menu bar" : "no menu bar",
+                     [shown](const session::FrameView& view) { return (view.value("menu bar") == "shown") == shown; }));
   }
 
   // The program runs until it is asked to quit, as a player's system would ask it: one
@@ -260,7 +278,7 @@ class ProgramOptionsTest : public ::testing::Test {
                             return !buttons.empty() && ((std::stoul(buttons, nullptr, 16) & start.mask) != 0) == held;
                           });
     };
-    session::xdotool("windowfocus --sync " + game_.id);
+    ASSERT_NO_FATAL_FAILURE(focus_game());
     session::xdotool("keydown " + key);
     ASSERT_TRUE(start_held(true));
     const Colour logo = {guest::testing::road::kTitleLogoTexel[0], guest::testing::road::kTitleLogoTexel[1],
@@ -278,12 +296,21 @@ class ProgramOptionsTest : public ::testing::Test {
 
   platform::testing::TempFolder folder_;
   platform::testing::TempFolder shots_;
-  platform::testing::XvfbServer display_{kScreenWidth, kScreenHeight};
+  // The screen's memory, which the road's drive reads.
+  fs::path screen_folder_ = [this] {
+    const fs::path folder = shots_.path() / "screen";
+    fs::create_directories(folder);
+    return folder;
+  }();
+  fs::path screen_file_ = screen_folder_ / "Xvfb_screen0";
+  platform::testing::XvfbServer display_{kScreenWidth, kScreenHeight, screen_folder_.string()};
   session::Frames frames_{shots_.path() / "frame_views.txt"};
   PlayedAudio audio_{shots_.path() / "played.raw"};
   fs::path log_ = shots_.path() / "stderr.txt";
   std::unique_ptr<frontend::testing::ChildProcess> child_;
   session::WindowPlace game_;
+  Picture picture_;
+  RoadDrive road_{frames_.file(), screen_file_, picture_, child_, shots_.path()};
   std::optional<Colour> floor_seen_;  // what the floor showed last
 };
 
@@ -333,7 +360,8 @@ TEST_F(ProgramOptionsTest, ControllerSetupBindsStartToANewKeyThatThenSkipsTheInt
   const int start_row = pad_row("Start");
   ASSERT_TRUE(frames_.click(window, 293, 63 + 23 * start_row));  // Start's key box
   ASSERT_TRUE(frames_.wait_shown(window.title, "waiting", "Start"));
-  session::xdotool("windowfocus --sync " + window.id);
+  std::string unfocused;
+  ASSERT_NE(platform::testing::focus_window(window.id, &unfocused), 0u) << "Input Options: " << unfocused;
   session::xdotool("key p");
   ASSERT_TRUE(frames_.wait(window.title, "P bound to Start", [](const session::FrameView& view) {
     return view.value("waiting").empty() && view.value("Start") == "P";
@@ -347,14 +375,20 @@ TEST_F(ProgramOptionsTest, ControllerSetupBindsStartToANewKeyThatThenSkipsTheInt
 }
 
 // Audio Options, from the Audio menu: the volume raised from 50 % to 100 % doubles the
-// swing of the title's song as the program plays it, and the settings file keeps it.
+// swing of the room's song as the program plays it, and the settings file keeps it.
 // The console's retraces at their own rate: the device plays the song as it is made.
+// The song is the file's room's, which plays for as long as the room stands: the
+// title's plays only until the title times out into the demo (480 of the game's
+// frames), and the row once raced that time.
 TEST_F(ProgramOptionsTest, AudioOptionsDoublesTheVolumeOfTheSongAsItIsPlayedAndSavesIt) {
   ASSERT_NO_FATAL_FAILURE(start_program("disk", 60));
-  ASSERT_NO_FATAL_FAILURE(skip_intro_with("Return"));
+  // The menu bar leaves the top of the picture to the road's stops.
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar(false));
+  ASSERT_EQ(road_.follow_road("the intro's room", "the file's room"), "") << frontend::testing::read_file(log_);
   std::optional<float> before;
   ASSERT_TRUE(frontend::testing::eventually([&] { return (before = steady_peak(audio_)).has_value(); }))
-      << "no song played at the title";
+      << "no song played in the room";
+  ASSERT_NO_FATAL_FAILURE(show_menu_bar(true));
   ASSERT_TRUE(frames_.choose_in_menu(game_, session::kAudioMenuX, session::kFirstEntryY));
   const session::WindowPlace window = option_window("Audio Options", 370, 250);
   ASSERT_FALSE(window.id.empty());
