@@ -34,6 +34,7 @@
 #include "frontend/vyre_context.h"
 #include "platform/error_report.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "recomp/game_status.h"
@@ -106,7 +107,8 @@ TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
   // Hidden at start: the top of the window is black.
   ASSERT_TRUE(eventually([&] { return screenshot(shot) && dark(pixel_at(shot, x + 200, y + 8)); }));
 
-  xdotool({"windowfocus", id});
+  std::string unfocused;
+  ASSERT_NE(platform::testing::focus_window(id, &unfocused), 0u) << unfocused;
   xdotool({"key", "F1"});
   const fs::path menu_shot = folder.path() / "menu_bar.png";
   ASSERT_TRUE(eventually([&] { return screenshot(menu_shot) && light(pixel_at(menu_shot, x + 200, y + 8)); }))
@@ -244,7 +246,8 @@ TEST_P(RendererWindowTest, TheRendererShowsAGuestFramebufferWithTheMenuBarOverIt
   ASSERT_FALSE(child.ended()) << "the window's process ended before its picture was seen";
   ASSERT_TRUE(shows_quadrants(shot, geometry)) << "the guest picture did not appear in the game window";
 
-  xdotool({"windowfocus", id});
+  std::string unfocused;
+  ASSERT_NE(platform::testing::focus_window(id, &unfocused), 0u) << unfocused;
   xdotool({"key", "F1"});
   const fs::path menu_shot = folder.path() / "renderer_menu_bar.png";
   ASSERT_TRUE(eventually([&] {
@@ -278,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(FirstFrame, RendererWindowTest,
                          });
 
 // Takes a screenshot of the message box titled "Tarvolo Velt" once it is drawn, then
-// dismisses it with its default key.
+// dismisses it with its default key, once its window has the input focus.
 bool dismiss_box(const fs::path& shot) {
   std::string box;
   if (!eventually([&] { return !(box = shown_window("Tarvolo Velt")).empty(); }))
@@ -286,7 +289,11 @@ bool dismiss_box(const fs::path& shot) {
   const Geometry g = window_geometry(box);
   if (!eventually([&] { return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4)); }))
     return false;
-  xdotool({"windowfocus", box});
+  std::string unfocused;
+  if (platform::testing::focus_window([] { return shown_window("Tarvolo Velt"); }, &unfocused) == 0) {
+    ADD_FAILURE() << "the box: " << unfocused;
+    return false;
+  }
   xdotool({"key", "Return"});
   return eventually([&] { return find_window("Tarvolo Velt").empty(); });
 }
@@ -376,16 +383,21 @@ TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) 
   };
 
   ASSERT_TRUE(dismiss_box(folder.path() / "rom_prompt.png")) << "no prompt\n" << program_log();
+  // The dialog drawn, then its window looked up again: SDL replaces the dialog's first
+  // window before its first frame (as it gives it an accelerated framebuffer for its
+  // renderer), so a window found before it is drawn may be that one.
+  const std::string title = "Select your legally dumped Tarvolo (U) ROM";
+  const fs::path shot = folder.path() / "rom_dialog.png";
   std::string dialog;
+  Geometry g;
   ASSERT_TRUE(eventually([&] {
-    return !(dialog = shown_window("Select your legally dumped Tarvolo (U) ROM")).empty();
-  })) << "no open-file dialog\n"
+    return !(dialog = shown_window(title)).empty() && (g = window_geometry(dialog)).width > 0 && screenshot(shot) &&
+           light(pixel_at(shot, g.x + 360, g.y + 4));
+  })) << "no open-file dialog drawn\n"
       << program_log() << output_of({"xwininfo", "-root", "-tree"});
-  const Geometry g = window_geometry(dialog);
   EXPECT_EQ(g.width, 720);
   EXPECT_EQ(g.height, 480);
-  const fs::path shot = folder.path() / "rom_dialog.png";
-  ASSERT_TRUE(eventually([&] { return screenshot(shot) && light(pixel_at(shot, g.x + 360, g.y + 4)); }));
+  ASSERT_TRUE(eventually([&] { return !(dialog = shown_window(title)).empty(); })) << "the dialog went";
   xdotool({"mousemove", "--window", dialog, std::to_string(kCancelX), std::to_string(kCancelY), "click", "1"});
   ASSERT_TRUE(dismiss_box(folder.path() / "rom_cancelled.png"))
       << "no cancel message\n"
@@ -526,7 +538,9 @@ TEST_P(QuitErrorTest, ASaveTheLastFlushCannotWriteIsShownAndTheProgramEndsWithAF
     EXPECT_FALSE(child.ended()) << "the program ended with the box up:\n" << log();
     screenshot(folder.path() / "quit_error_box.png");
     if (row.box_end == Ask::Answer) {
-      xdotool({"windowfocus", "--sync", box});
+      std::string unfocused;
+      ASSERT_NE(platform::testing::focus_window([] { return find_box("Tarvolo Velt"); }, &unfocused), 0u)
+          << "the box: " << unfocused;
       xdotool({"key", "Return"});
     } else {
       ASSERT_NO_FATAL_FAILURE(ask(row.box_end));
