@@ -21,6 +21,7 @@
 #include "platform/testing/child_process.h"
 #include "platform/testing/command_output.h"
 #include "platform/testing/frame_views.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 
@@ -74,8 +75,14 @@ std::string drive_dialog(const fs::path& views, const fs::path& answers, size_t 
   const auto describe = [&] { return platform::testing::describe(seen); };
   if (!shows([](const FrameView& v) { return v.value("typing") == "1"; }))
     return "dialog " + std::to_string(answered) + " never took the keyboard; last seen: " + describe();
-  const std::string ids = command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
-  command_output("xdotool windowfocus --sync " + ids.substr(0, ids.find('\n')));
+  std::string unfocused;
+  if (platform::testing::focus_window(
+          [&] {
+            const std::string ids = command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+            return ids.substr(0, ids.find('\n'));
+          },
+          &unfocused) == 0)
+    return "dialog " + std::to_string(answered) + ": " + unfocused;
   for (size_t i = 0; i < typed.size(); ++i) {
     command_output(std::string("xdotool type -- '") + typed[i] + "'");
     const std::string shown = typed.substr(0, i + 1);
