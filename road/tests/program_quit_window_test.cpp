@@ -50,6 +50,7 @@
 #include "frontend/frame_views_aid.h"
 #include "frontend/retrace_rate.h"
 #include "platform/testing/eventually.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/process_group.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/thread_state.h"
@@ -306,7 +307,8 @@ class ProgramQuitTest : public ::testing::Test {
 
   // Shows the menu bar with F1 in the game window.
   void show_menu_bar() {
-    session::xdotool("windowfocus --sync " + game_.id);
+    std::string unfocused;
+    ASSERT_NE(platform::testing::focus_window(game_.id, &unfocused), 0u) << "the game window: " << unfocused;
     session::xdotool("key F1");
     ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
   }
@@ -333,9 +335,11 @@ class ProgramQuitTest : public ::testing::Test {
   // Chooses Restart Game in the File menu.
   bool choose_restart() { return frames_.choose_in_menu(game_, kFileMenuX, session::kFirstEntryY); }
 
-  // Answers the message box `box` as the player would, with Return.
-  static void answer_box(const std::string& box) {
-    session::xdotool("windowfocus --sync " + box);
+  // Answers the message box that is up as the player would, with Return, once its
+  // window has the input focus (the box looked up again until the focus takes).
+  static void answer_box() {
+    std::string unfocused;
+    ASSERT_NE(platform::testing::focus_window(shown_box, &unfocused), 0u) << "the message box: " << unfocused;
     session::xdotool("key Return");
   }
 
@@ -703,7 +707,7 @@ TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSess
     EXPECT_NE(log().find("Tarvolo Velt could not restart itself.\n" + program_file().string() + reason + "\n"),
               std::string::npos)
         << log();
-    answer_box(box);
+    ASSERT_NO_FATAL_FAILURE(answer_box());
     ASSERT_TRUE(frames_.wait_boxes_answered(1)) << log();
     const uint64_t answered_at = steps();
     EXPECT_TRUE(frontend::testing::eventually([&] { return steps() >= answered_at + 10 || child_->ended(); }));
@@ -858,7 +862,7 @@ TEST_P(FailedRestartTest, ARestartTheSystemRefusesIsShownUntilTheBoxIsAnsweredOr
   const Clock::time_point asked = Clock::now();
   switch (row.end) {
     case BoxEnd::Answered:
-      answer_box(box);
+      ASSERT_NO_FATAL_FAILURE(answer_box());
       break;
     case BoxEnd::TwoSignalsAtOnce:
       child_->send(SIGTERM);
@@ -897,7 +901,7 @@ class SaveThenQuitTest : public ProgramQuitTest, public ::testing::WithParamInte
         << log();
     EXPECT_TRUE(box.empty()) << "a box after the quit:\n" << log();
     if (!box.empty())
-      answer_box(box);
+      answer_box();
     return seconds_to_end_after(asked);
   }
 };
@@ -1000,7 +1004,7 @@ TEST_P(LoadThenQuitTest, AQuitRightAfterALoadEndsTheProgramWithinTheQuitsTime) {
   ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", 1)) << log();
   const std::string saved = wait_for_box(1);
   ASSERT_FALSE(saved.empty()) << "no box for the save:\n" << log();
-  answer_box(saved);
+  ASSERT_NO_FATAL_FAILURE(answer_box());
   ASSERT_TRUE(frames_.wait_boxes_answered(1)) << log();
   ASSERT_NE(log().find("Saved state slot 1.\n"), std::string::npos) << log();
   ASSERT_TRUE(choose_slot(kLoadStateY, "Load State...", 1, true)) << log();
@@ -1043,8 +1047,7 @@ TEST_F(ProgramQuitTest, AQuitSignalDuringAStatesWriteEndsTheProgramOnceTheStateI
       break;
     const std::string box = wait_for_box(slot);
     ASSERT_FALSE(box.empty()) << log();
-    session::xdotool("windowfocus --sync " + box);
-    session::xdotool("key Return");
+    ASSERT_NO_FATAL_FAILURE(answer_box());
     ASSERT_TRUE(frames_.wait_boxes_answered(slot));
   }
   ASSERT_TRUE(caught) << "every state's write ended before the test saw it";
@@ -1095,6 +1098,8 @@ TEST_P(EscapeTest, EscapeClosesThePopup) {
     beside = beside_point[0];
     return share_of(pixels_in(shown, window, row.inside), background) > 0.8;
   })) << "the pop-up never showed where it opens";
+  std::string unfocused;
+  ASSERT_NE(platform::testing::focus_window(window.id, &unfocused), 0u) << row.name << ": " << unfocused;
   session::xdotool("key Escape");
   ASSERT_TRUE(frames_.wait_popup(window, false)) << "Escape left the pop-up open";
   EXPECT_TRUE(screen_shows("popup_closed", [&](const fs::path& shown) {

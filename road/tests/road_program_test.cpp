@@ -36,6 +36,7 @@
 #include "frontend/retrace_rate.h"
 #include "game_picture.h"
 #include "platform/testing/frame_views.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "program_keys.h"
@@ -144,7 +145,8 @@ TEST(ProgramWindow, OnTheRoadCartridgeTheProgramGoesFromTheLogosAndTheTitleThrou
       << read_file(log);
   const Picture picture{window_geometry(window)};
   // Keys go to the window with the input focus; there is no window manager to give it.
-  xdotool({"windowfocus", "--sync", window});
+  std::string unfocused;
+  ASSERT_NE(platform::testing::focus_window(window, &unfocused), 0u) << "the game window: " << unfocused;
 
   const fs::path screen_file = screen_folder / "Xvfb_screen0";
   // Every picture the server shows, read as it is, until the last stop's or the
