@@ -49,6 +49,7 @@
 
 #include "frontend/frame_views_aid.h"
 #include "frontend/retrace_rate.h"
+#include "frontend/state_write_hold.h"
 #include "platform/testing/eventually.h"
 #include "platform/testing/keyboard_focus.h"
 #include "platform/testing/process_group.h"
@@ -1027,47 +1028,31 @@ INSTANTIATE_TEST_SUITE_P(ProgramWindow, LoadThenQuitTest, ::testing::Values(Quit
 
 // A quit signal while a state is being written ends the program once the write is done,
 // within the quit's time after the later of the two, and the slot holds the whole state:
-// the write is not cut off half-way. Once the signal was only noted while the main
-// thread waited for the write, and the box that followed held it for good.
+// the write is not cut off half-way. The program's test aid holds the write at its start
+// (the state captured, its file not begun) until the quit is asked for, so that the
+// signal comes while the write is under way whatever the machine's pace. Once the signal
+// was only noted while the main thread waited for the write, and the box that followed
+// held it for good.
 TEST_F(ProgramQuitTest, AQuitSignalDuringAStatesWriteEndsTheProgramOnceTheStateIsWritten) {
+  environment_.emplace_back(frontend::kHoldStateWritesVariable, "1");
   ASSERT_NO_FATAL_FAILURE(start_program());
   ASSERT_NO_FATAL_FAILURE(show_menu_bar());
-  const fs::path states = folder_.path() / "user" / "states";
-  fs::path slot_file, temporary;
-  // A write that ends before the test sees its temporary file leaves its box up: the
-  // test answers it and saves the next slot.
-  bool caught = false;
-  for (int slot = 1; slot <= 5 && !caught; ++slot) {
-    slot_file = states / ("slot" + std::to_string(slot) + ".qvvtstate");
-    temporary = slot_file.string() + ".temp";
-    ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", slot));
-    ASSERT_TRUE(platform::testing::eventually([&] {
-      session::FrameView boxes;
-      caught = fs::exists(temporary);
-      return caught || (platform::testing::read_frame_view(frames_.file(), "message box", boxes) &&
-                        boxes.value("shown") == std::to_string(slot));
-    })) << "neither the state's write nor its box:\n"
-        << log();
-    if (caught)
-      break;
-    const std::string box = wait_for_box(slot);
-    ASSERT_FALSE(box.empty()) << log();
-    ASSERT_NO_FATAL_FAILURE(answer_box());
-    ASSERT_TRUE(frames_.wait_boxes_answered(slot));
-  }
-  ASSERT_TRUE(caught) << "every state's write ended before the test saw it";
+  const fs::path slot_file = folder_.path() / "user" / "states" / "slot1.qvvtstate";
+  ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", 1));
+  ASSERT_TRUE(frames_.wait_shown(frontend::kStateWritesView, "held", "1")) << "no state's write began:\n" << log();
+  EXPECT_FALSE(fs::exists(slot_file)) << "the state was written before the quit";
   child_->send(SIGTERM);
-  // The write's end, or the signal's when the write is over by then: its temporary
-  // renamed over the slot (or the program's end, should it cut the write off).
+  // The write's end: its temporary renamed over the slot (or the program's end, should it
+  // cut the write off).
   Clock::time_point written;
   platform::testing::eventually([&] {
     written = Clock::now();
-    return !fs::exists(temporary) || child_->ended();
+    return fs::exists(slot_file) || child_->ended();
   });
   const std::optional<double> seconds = seconds_to_end_after(written);
   ASSERT_TRUE(seconds.has_value()) << "the program did not end after the quit signal:\n" << log();
   EXPECT_LE(*seconds, kQuitSeconds) << "the program ended " << *seconds << " s after the signal and the write";
-  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_FALSE(fs::exists(slot_file.string() + ".temp"));
   expect_whole_state(slot_file);
 }
 
