@@ -167,7 +167,11 @@ TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesI
     const int insideX = static_cast<int>(editor.x + editor.width / 2),
               insideY = static_cast<int>(editor.y + editor.height) - 3;
     ASSERT_LT(static_cast<float>(insideY), 700.0f) << "the editor leaves the bottom of the picture free";
-    const unsigned long inside = platform::testing::window_pixel(display, shown, insideX, insideY, 0x1E0E0E);
+    const auto darkBackground = [](unsigned long colour) {
+      return std::abs(channel(colour, 16) - 30) <= 4 && std::abs(channel(colour, 8) - 14) <= 4 &&
+             std::abs(channel(colour, 0) - 14) <= 4;
+    };
+    const unsigned long inside = platform::testing::window_pixel_when(display, shown, insideX, insideY, darkBackground);
     EXPECT_NEAR(channel(inside, 16), 30, 4) << std::hex << inside;
     EXPECT_NEAR(channel(inside, 8), 14, 4) << std::hex << inside;
     EXPECT_NEAR(channel(inside, 0), 14, 4) << std::hex << inside;
