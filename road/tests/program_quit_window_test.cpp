@@ -1030,16 +1030,37 @@ INSTANTIATE_TEST_SUITE_P(ProgramWindow, LoadThenQuitTest, ::testing::Values(Quit
 // within the quit's time after the later of the two, and the slot holds the whole state:
 // the write is not cut off half-way. The program's test aid holds the write at its start
 // (the state captured, its file not begun) until the quit is asked for, so that the
-// signal comes while the write is under way whatever the machine's pace. Once the signal
-// was only noted while the main thread waited for the write, and the box that followed
-// held it for good.
+// signal comes while the write is under way whatever the machine's pace. A save the game
+// refuses (no safe save point, which a busy machine can bring about) is told in a box:
+// the row answers it and saves the next slot. Once the signal was only noted while the
+// main thread waited for the write, and the box that followed held it for good.
 TEST_F(ProgramQuitTest, AQuitSignalDuringAStatesWriteEndsTheProgramOnceTheStateIsWritten) {
+  constexpr int kSlots = 5;
   environment_.emplace_back(frontend::kHoldStateWritesVariable, "1");
   ASSERT_NO_FATAL_FAILURE(start_program());
   ASSERT_NO_FATAL_FAILURE(show_menu_bar());
-  const fs::path slot_file = folder_.path() / "user" / "states" / "slot1.qvvtstate";
-  ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", 1));
-  ASSERT_TRUE(frames_.wait_shown(frontend::kStateWritesView, "held", "1")) << "no state's write began:\n" << log();
+  const fs::path states = folder_.path() / "user" / "states";
+  fs::path slot_file;
+  bool held = false;
+  for (int slot = 1, boxes = 0; slot <= kSlots && !held; ++slot) {
+    slot_file = states / ("slot" + std::to_string(slot) + ".qvvtstate");
+    ASSERT_TRUE(choose_slot(kSaveStateY, "Save State...", slot));
+    session::FrameView view;
+    ASSERT_TRUE(platform::testing::eventually([&] {
+      held = platform::testing::read_frame_view(frames_.file(), frontend::kStateWritesView, view) &&
+             view.value("held") == "1";
+      return held || (platform::testing::read_frame_view(frames_.file(), "message box", view) &&
+                      view.value("shown") == std::to_string(boxes + 1));
+    })) << "slot "
+        << slot << ": neither the state's write held nor a box:\n"
+        << log();
+    if (held)
+      break;
+    ASSERT_FALSE(wait_for_box(++boxes).empty()) << log();
+    ASSERT_NO_FATAL_FAILURE(answer_box());
+    ASSERT_TRUE(frames_.wait_boxes_answered(boxes));
+  }
+  ASSERT_TRUE(held) << "the game refused every save:\n" << log();
   EXPECT_FALSE(fs::exists(slot_file)) << "the state was written before the quit";
   child_->send(SIGTERM);
   // The write's end: its temporary renamed over the slot (or the program's end, should it
