@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include "frontend/game_window.h"
 #include "frontend/message_boxes.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/temp_folder.h"
 #include "recomp/game_status.h"
 #include "window_session.h"
@@ -47,7 +49,8 @@ TEST(MessageBoxWindow, QuittingWhileARuntimeErrorIsShownDoesNotWaitForTheBox) {
       << "no error box";
   screenshot(folder.path(), "runtime_error_box");
   // File, then Exit, on the menu bar.
-  xdotool("windowfocus --sync " + game.id);
+  std::string unfocused;
+  ASSERT_NE(platform::testing::focus_window(game.id, &unfocused), 0u) << "the game window: " << unfocused;
   xdotool("key F1");
   ASSERT_TRUE(frames.wait_shown(game.title, "menu bar", "shown"));
   ASSERT_TRUE(frames.click(game, 15, 9));

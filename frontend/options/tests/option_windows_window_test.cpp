@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "frontend/options/option_windows.h"
 #include "frontend/settings.h"
 #include "frontend/user_folder.h"
+#include "platform/testing/keyboard_focus.h"
 #include "platform/testing/temp_folder.h"
 #include "recomp/game_status.h"
 #include "window_session.h"
@@ -82,7 +84,8 @@ class OptionWindowsTest : public ::testing::Test {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "Xvfb could not be started";
     game_ = wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no game window";
-    xdotool("windowfocus --sync " + game_.id);
+    std::string unfocused;
+    ASSERT_NE(platform::testing::focus_window(game_.id, &unfocused), 0u) << "the game window: " << unfocused;
     xdotool("key F1");
     ASSERT_TRUE(frames_.wait_shown(game_.title, "menu bar", "shown"));
   }
@@ -134,7 +137,8 @@ class OptionWindowsTest : public ::testing::Test {
   // Presses the box's default button, until the box has answered, the `answered`th box
   // of the host's.
   void dismiss(const std::string& box, int answered) {
-    xdotool("windowfocus --sync " + box);
+    std::string unfocused;
+    ASSERT_NE(platform::testing::focus_window(box, &unfocused), 0u) << "the box: " << unfocused;
     xdotool("key Return");
     EXPECT_TRUE(frames_.wait_boxes_answered(answered));
   }
