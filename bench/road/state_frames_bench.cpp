@@ -32,10 +32,11 @@
 //   stood                           the operations around which the game stood longer
 //                                   between two steps than its three steps before the
 //                                   request took
-// A save refused or withdrawn, or a load the game has not taken 120 game frames after its
-// request (the program refuses one that kMostFramesTried of its frames could not take, or
-// that none could take within kMostRequestWait, and says why on standard error), fails
-// the moment's run with what happened.
+// A save refused or withdrawn, or a load the game has not taken four times
+// kMostFramesTried game frames after its request (the program refuses one that
+// kMostFramesTried of its frames could not take, or that none could take within
+// kMostRequestWait, and says why on standard error), fails the moment's run with what
+// happened.
 //
 // Not a test: bench_state_frames [--console_pace] [--busy_loops=N] [benchmark flags], the
 // flags as bench_pause_frames takes them. On eight processors, idle and beside twice as

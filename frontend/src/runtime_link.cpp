@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "frontend/save_slots.h"
 #include "recomp/game_status.h"
 #include "recomp/runtime.h"
+#include "recomp/state_bounds.h"
 
 namespace frontend {
 namespace {
@@ -28,7 +30,7 @@ void carry_out_quit() {
   if (asked == 0 || recomp::exit_requested())
     return;
   const Clock::duration waited = Clock::now().time_since_epoch() - Clock::duration(asked);
-  if (!slot_save_in_flight() || waited >= kMostSaveWaitAtQuit)
+  if (!slot_save_in_flight() || waited >= recomp::kMostSaveWaitAtQuit)
     recomp::request_quit();
 }
 

@@ -3,17 +3,16 @@
 // on SDL's disk driver: states saved through the File menu at several moments of the
 // road (the intro's room, the file select, the room standing, walking and with the
 // pause open) and loaded again through it, in the session that saved them and in the
-// next, at other moments and over states of other moments. Every save and every load is
-// taken within a few game frames of its request, the game standing for it no longer
-// than a try may hold a frame (recomp/state_bounds.h), as the program's frame views
-// count them,
-// and the test drives the game by its steps and pictures, never by the time a key
-// is held. After every load the screen shows the state's moment and the game answers
-// the pad as it did there: in the room the player walks (the picture moves under the
-// held stick) and Start opens the pause, in the pause Start closes it, at the file
-// select A opens the name page, in the intro Start skips to the title. The program lives
-// on throughout, restarted from its File menu too, and says nothing of a state it could
-// not load or a function it could not find.
+// next, at other moments and over states of other moments, and at the logos at the
+// console's own rate, where the game's first steps wait for the renderer's start. Every
+// save and every load is taken within a few game frames of its request (within its
+// request's frames at the logos), the game standing for it no longer than a try may hold
+// a frame (recomp/state_bounds.h), as the program's frame views count them, and the test
+// drives the game by its steps and pictures, never by the time a key is held. After every load the screen shows the
+// state's moment and the game answers the pad as it did there: in the room the player walks (the picture moves under
+// the held stick) and Start opens the pause, in the pause Start closes it, at the file select A opens the name page, in
+// the intro Start skips to the title. The program lives on throughout, restarted from its File menu too, and says
+// nothing of a state it could not load or a function it could not find.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +43,7 @@
 #include "program_screen.h"
 #include "program_stops.h"
 #include "recomp/state_bounds.h"
+#include "road/road_cartridge.h"
 #include "road/road_pause_menu.h"
 #include "synthetic_program.h"
 #include "window_session.h"
@@ -65,6 +65,9 @@ constexpr uint64_t kStateFrames = 3;
 // the host, not the retraces, paces its steps and the renderer always has frames in
 // flight, which a state waits out; a player's machine keeps up with the game's pace.
 constexpr int kStatesRetraceRate = 120;
+// The retrace rate of a session: the rows' twice the console's, or the console's own (the
+// program sets none), at which a player meets the logos.
+enum class Rate { kTwiceTheConsoles, kTheConsoles };
 
 // Over the game window's top left, the menu bar, and the File menu's submenus as wide as
 // this right of their entries.
@@ -94,8 +97,8 @@ Stop pause_stop() {
 class ProgramSaveStates : public ::testing::Test {
  protected:
   // Starts session `number` of the program in the test's folder (the states of the
-  // sessions before are in its user folder) and waits for its window.
-  void start_session(int number) {
+  // sessions before are in its user folder) at `rate` and waits for its window.
+  void start_session(int number, Rate rate = Rate::kTwiceTheConsoles) {
     const fs::path program = folder_.path() / "TarvoloVelt";
     if (!fs::exists(program))
       cartridge_ = place_synthetic_program(program);
@@ -108,7 +111,10 @@ class ProgramSaveStates : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", (folder_.path() / "audio.raw").c_str(), 1);
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
-    setenv(frontend::kRetraceRateVariable, std::to_string(kStatesRetraceRate).c_str(), 1);
+    if (rate == Rate::kTwiceTheConsoles)
+      setenv(frontend::kRetraceRateVariable, std::to_string(kStatesRetraceRate).c_str(), 1);
+    else
+      unsetenv(frontend::kRetraceRateVariable);
     setenv(frontend::kFrameViewsVariable, frames_->file().c_str(), 1);
     xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
     child_ = std::make_unique<ChildProcess>(start({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null",
@@ -331,12 +337,12 @@ class ProgramSaveStates : public ::testing::Test {
     return view.value(name);
   }
 
-  // The last state taken: a few game frames at most from its request, and the game stood
-  // for it (from the begin of the step that took it) no longer than a try may hold a
-  // frame, as the program measures its steps.
+  // The last state taken: most_state_frames_ game frames at most from its request, and
+  // the game stood for it (from the begin of the step that took it) no longer than a try
+  // may hold a frame, as the program measures its steps.
   std::string taken_soon(const std::string& what) {
     const uint64_t frames = steps_view("state frames");
-    if (frames > kStateFrames)
+    if (frames > most_state_frames_)
       return what + " was taken " + std::to_string(frames) + " game frames after its request";
     const std::string stood = steps_view_text("state stand ms");
     if (stood.empty())
@@ -657,6 +663,9 @@ class ProgramSaveStates : public ::testing::Test {
   Picture picture_;
   RoadDrive road_{views_, screen_file_, picture_, child_, folder_.path()};
   int boxes_ = 0;
+  // The most game frames a state waits from its request: a few where the game steps at
+  // its pace, all its request's where the renderer's start holds the game's first steps.
+  uint64_t most_state_frames_ = kStateFrames;
 };
 
 // Session 1 saves a state at each moment of the road, from the intro's room into the
@@ -775,6 +784,36 @@ TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRes
   ASSERT_EQ(load_filmed(kRoom, file_select, room), "") << read_file(log_);
   ASSERT_EQ(load_filmed(kTitle, room, title), "") << read_file(log_);
   ASSERT_EQ(load_filmed(kBattle, title, battle), "") << read_file(log_);
+  ASSERT_NO_FATAL_FAILURE(end_session());
+}
+
+// The logos at the console's own rate, the game's first steps waiting for the renderer's
+// start (five a second while its pipelines are made, for some seconds beside twice the
+// cores' busy loops): a state saved as soon as the game has stepped is taken within its
+// request's frames, the frame that takes it standing no longer than a try may. Loaded once
+// the logos are over, it shows their light-grey screen again; loaded again there, at the
+// logos, it shows them, and the game goes on from them into the intro's room, where Start
+// skips to the title. Tried for three seconds, a request in the renderer's start beside
+// busy loops was refused.
+TEST_F(ProgramSaveStates, AStateSavedAndLoadedAtTheLogosIsTakenAndTheGameGoesOnFromThere) {
+  constexpr int kLogosSlot = 1;
+  // A corner no logo covers, in the colour the logos' screen is filled with.
+  const Stop logos = {"the logos' light-grey screen",
+                      "save_states_logos",
+                      {{16, 16, guest::testing::road::colour16(guest::testing::road::kLogoFill)}}};
+  ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
+  ASSERT_NO_FATAL_FAILURE(start_session(1, Rate::kTheConsoles));
+  most_state_frames_ = recomp::kMostFramesTried;
+  // The game's first step: the logos have begun.
+  ASSERT_TRUE(eventually([&] { return road_.steps() > 0 || child_->ended(); }) && !child_->ended()) << read_file(log_);
+  ASSERT_EQ(save(kLogosSlot), "") << read_file(log_);
+  ASSERT_EQ(road_.wait_for(road_stop("the intro's room")), "") << read_file(log_);
+  ASSERT_EQ(load(kLogosSlot), "") << read_file(log_);
+  ASSERT_EQ(road_.wait_for(logos), "") << "the load over the intro's room: " << read_file(log_);
+  ASSERT_EQ(load(kLogosSlot), "") << read_file(log_);
+  ASSERT_EQ(road_.wait_for(logos), "") << "the load at the logos: " << read_file(log_);
+  ASSERT_EQ(road_.follow_road("the intro's room", "the title screen"), "") << read_file(log_);
+  EXPECT_EQ(loaded_states(), 2u);
   ASSERT_NO_FATAL_FAILURE(end_session());
 }
 

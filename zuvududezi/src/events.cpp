@@ -325,16 +325,22 @@ bool wait_graphics_tasks_read(SteadyTime deadline) {
   return unread_changed.wait_until(lock, deadline, [] { return unread_tasks == 0; });
 }
 
-bool wait_renderer_memory_work(const std::function<bool()>& goes_on) {
+bool wait_renderer_memory_work(std::shared_ptr<MemoryWorkDone>& asked, const std::function<bool()>& goes_on) {
   // A Gfx Thread that quits serves no more actions, and nothing tells the wait.
   if (!gfx_thread.joinable())
     return true;
-  const auto done = std::make_shared<MemoryWorkDone>();
-  queue_renderer_action(FinishMemoryWorkAction{done});
-  return wait_in_try(goes_on, [&](std::chrono::milliseconds wait) {
-    std::unique_lock lock(done->mutex);
-    return done->changed.wait_for(lock, wait, [&] { return done->done; });
+  if (!asked) {
+    asked = std::make_shared<MemoryWorkDone>();
+    queue_renderer_action(FinishMemoryWorkAction{asked});
+  }
+  MemoryWorkDone& done = *asked;
+  const bool answered = wait_in_try(goes_on, [&](std::chrono::milliseconds wait) {
+    std::unique_lock lock(done.mutex);
+    return done.changed.wait_for(lock, wait, [&] { return done.done; });
   });
+  if (answered)
+    asked.reset();
+  return answered;
 }
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -133,12 +134,22 @@ Settled tick_until_still(uint8_t* rdram, const Try& run) {
   }
 }
 
-// The renderer may still draw the lists it read and write their pictures back into
-// guest memory: a load would have them land in the restored game's. The guest's
-// retraces do not pace the renderer: the wait has what is left of the try's time.
+// The renderer's answer to the last ask for the end of its work on guest memory, while it
+// has not come (touched only by the thread holding the turn at a frame; it lives for the
+// process, as a try may still wait on it while the process ends).
+std::shared_ptr<MemoryWorkDone>& renderer_answer = *new std::shared_ptr<MemoryWorkDone>;
+
+// The renderer may still draw the lists it read: a load would have what it draws of the
+// moment left land in the restored game's. The guest's retraces do not pace the renderer:
+// the wait has what is left of the try's time. A renderer behind by more than that goes on
+// meanwhile, and the tries after wait for the answer to the same ask: asked anew, it would
+// answer only once it had drawn what the frames between the tries handed it too, and a
+// renderer whose drawing trails the frames by more than a try would never be found done.
+// What those frames' lists write into guest memory is there once they are read (the
+// renderer writes its pictures back as it reads a list), which every try waits for first.
 Settled let_renderer_end(const Try& run) {
   const Try for_the_renderer = run.without_retraces();
-  if (!wait_renderer_memory_work(for_the_renderer.asked()))
+  if (!wait_renderer_memory_work(renderer_answer, for_the_renderer.asked()))
     return not_at_rest("the renderer's work on guest memory is under way");
   return kAtRest;
 }

@@ -350,22 +350,34 @@ TEST(EventThreads, ALoadReachesTheRendererBetweenTheTasksAroundIt) {
 }
 
 // A state is taken or replaced only once the renderer is done with guest memory: a wait
-// for it ends once the renderer has finished the work handed over before it, and not
-// while the renderer is still at it.
-TEST(EventThreads, TheWaitForTheRenderersMemoryWorkEndsOnceItsWorkBeforeIsDone) {
+// for it ends once the renderer has finished the work handed over before it was asked,
+// and not while the renderer is still at it. A wait that ends first leaves the answer to
+// come to the next, which asks nothing more of the renderer (the task handed meanwhile is
+// not waited for); the wait after the answer asks anew.
+TEST(EventThreads, TheWaitForTheRenderersMemoryWorkEndsOnceItsWorkBeforeTheAskIsDone) {
   EXPECT_CHILD_OK([] {
     uint8_t* rdram = test_rdram();
     install_renderer();
     mark_game_thread();
     start_event_threads(rdram, kWindow);
     fake.hold_finishing = true;
-    int asked = 0;
-    EXPECT_FALSE(wait_renderer_memory_work([&] { return ++asked < 3; }));
-    EXPECT_EQ(asked, 3);
-    fake.hold_finishing = false;
+    std::shared_ptr<MemoryWorkDone> answer;
+    int looks = 0;
+    EXPECT_FALSE(wait_renderer_memory_work(answer, [&] { return ++looks < 3; }));
+    EXPECT_EQ(looks, 3);
+    EXPECT_TRUE(answer) << "the answer to come is let go";
     dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
+    fake.hold_finishing = false;
     const auto hang = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    EXPECT_TRUE(wait_renderer_memory_work([&] { return std::chrono::steady_clock::now() < hang; }));
+    const auto before_hang = [&] { return std::chrono::steady_clock::now() < hang; };
+    EXPECT_TRUE(wait_renderer_memory_work(answer, before_hang));
+    EXPECT_FALSE(answer);
+    ASSERT_TRUE(wait_graphics_tasks_read(hang));
+    {
+      std::lock_guard lock(fake.mutex);
+      EXPECT_EQ(fake.served, (std::vector<std::string>{"finished", "task"}));
+    }
+    EXPECT_TRUE(wait_renderer_memory_work(answer, before_hang));
     {
       std::lock_guard lock(fake.mutex);
       EXPECT_EQ(fake.served, (std::vector<std::string>{"finished", "task", "finished"}));

@@ -2,20 +2,15 @@
 
 // What the front end asks of the runtime start.
 
-#include <chrono>
 #include <cstdint>
 
 namespace frontend {
 
-// How long a quit waits for a save state asked for before it to be answered (the game
-// takes it within a frame or two): the rest of the two seconds a quit has is the
-// runtime's end.
-inline constexpr std::chrono::milliseconds kMostSaveWaitAtQuit{500};
-
 // Asks the runtime to quit; a repeated request is harmless. While a save state asked for
 // has not had its outcome told (frontend/save_slots.h) the runtime goes on, so that the
-// game's next frame can take it, until it is told or kMostSaveWaitAtQuit has passed:
-// the event pump then carries the quit out (carry_out_quit).
+// game's next frame can take it, until it is told or recomp::kMostSaveWaitAtQuit
+// (recomp/state_bounds.h) has passed: the event pump then carries the quit out
+// (carry_out_quit).
 void quit_program();
 // Asks the runtime to quit once a quit asked for no longer waits for a save.
 void carry_out_quit();

@@ -696,8 +696,8 @@ TEST(SaveState, ALoadTheLiveThreadsCannotTakeIsRefusedAndTold) {
   });
 }
 
-// A request that none of the game's frames can take is refused once 30 of them have
-// tried: a load told through the services with the reason, touching nothing, a save
+// A request that none of the game's frames can take is refused once kMostFramesTried of
+// them have tried: a load told through the services with the reason, touching nothing, a save
 // answered NotSafe, its slot left alone. Every try resumes what it held. Once a quit
 // has come, the frames take nothing and refuse nothing.
 std::atomic<int> tries{0};
@@ -742,7 +742,7 @@ class SaveAsked {
   std::thread requester_;
 };
 
-TEST(SaveState, ARequestNoFrameBringsToRestIsRefusedAfterThirtyFrames) {
+TEST(SaveState, ARequestNoFrameBringsToRestIsRefusedAfterItsFrames) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
     running_game();
@@ -759,10 +759,10 @@ TEST(SaveState, ARequestNoFrameBringsToRestIsRefusedAfterThirtyFrames) {
     ASSERT_TRUE(write_state_file(state, rdram));
     rdram[0x123400] = 0x11;
     ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
-    for (int frame = 1; frame < 30; ++frame)
+    for (int frame = 1; frame < kMostFramesTried; ++frame)
       perform_queued_state(rdram);
     EXPECT_EQ(refusal, "");
-    EXPECT_EQ(request_load_state(state), SaveStateResult::AlreadyQueued) << "still queued after 29 frames";
+    EXPECT_EQ(request_load_state(state), SaveStateResult::AlreadyQueued) << "still queued after all frames but one";
     perform_queued_state(rdram);
     EXPECT_EQ(refusal, "The queued save state was not loaded: the host is busy.");
     EXPECT_EQ(rdram[0x123400], 0x11);
@@ -771,20 +771,20 @@ TEST(SaveState, ARequestNoFrameBringsToRestIsRefusedAfterThirtyFrames) {
     const fs::path slot = folder / "slot1.qvvtstate";
     SaveAsked save(slot, folder / "probe");
     ASSERT_TRUE(save.queued());
-    for (int frame = 1; frame < 30; ++frame)
+    for (int frame = 1; frame < kMostFramesTried; ++frame)
       perform_queued_state(rdram);
     EXPECT_FALSE(save.answered());
     perform_queued_state(rdram);
     EXPECT_EQ(save.result(), SaveStateResult::NotSafe);
     EXPECT_FALSE(fs::exists(slot));
     EXPECT_EQ(saved_state_count(), 0u);
-    EXPECT_EQ(tries.load(), 60);
-    EXPECT_EQ(resumed_tries.load(), 60);
+    EXPECT_EQ(tries.load(), 2 * kMostFramesTried);
+    EXPECT_EQ(resumed_tries.load(), 2 * kMostFramesTried);
 
     refusal.clear();
     ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
     mark_quit_requested();
-    for (int frame = 0; frame < 40; ++frame)
+    for (int frame = 0; frame < kMostFramesTried + 10; ++frame)
       perform_queued_state(rdram);
     EXPECT_EQ(refusal, "") << "refused at the quit";
     EXPECT_EQ(rdram[0x123400], 0x11);

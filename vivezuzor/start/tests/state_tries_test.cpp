@@ -158,14 +158,14 @@ struct Outcome {
 // The game of the scenarios. A, the game thread, makes the queues and its threads, takes
 // the state of a moment at rest into `slot`, and then steps at each message of its step
 // clock (queue 2), each step a frame of the program's save-state hook, the first
-// `back_to_back` steps one right after the other; after `steps_before` steps it asks for
-// the load of the state, and it steps on until the load
-// was taken or refused, its `tries` counted from the request on (-1 before it). S takes the messages of the
-// host's work done (queue 1); R, where `work` is given, takes the retraces (queue 0) and
-// hands the host a piece of 12 ms and one of 3 ms at each; else R takes them and does
-// nothing more.
+// `back_to_back` steps one right after the other; after `steps_before` steps it does
+// `before_request`, where given, and asks for the load of the state, and it steps on
+// until the load was taken or refused, its `tries` counted from the request on (-1
+// before it). S takes the messages of the host's work done (queue 1); R, where `work` is given, takes the retraces
+// (queue 0) and hands the host a piece of 12 ms and one of 3 ms at each; else R takes them and does nothing more.
 void play_game(uint8_t* rdram, const fs::path& slot, HostWork* work, int back_to_back, int steps_before,
-               Outcome& outcome, std::atomic<int>& tries, std::atomic<bool>& done) {
+               Outcome& outcome, std::atomic<int>& tries, std::atomic<bool>& done,
+               const std::function<void(uint8_t*)>& before_request = nullptr) {
   const uint32_t r_entry = add_entry([work](uint8_t* r, uint32_t) {
     for (;;) {
       guest_queue_receive(r, queue_record(kRetraces), 0, kBlock);
@@ -179,40 +179,42 @@ void play_game(uint8_t* rdram, const fs::path& slot, HostWork* work, int back_to
     for (;;)
       guest_queue_receive(r, queue_record(kWorkEnds), 0, kBlock);
   });
-  const uint32_t a_entry =
-      add_entry([&outcome, &tries, &done, slot, back_to_back, steps_before, r_entry, s_entry](uint8_t* r, uint32_t) {
-        for (const int q : {kRetraces, kWorkEnds, kSteps})
-          make_queue(r, q, 8);
-        guest_thread_create(r, thread_record(1), 2, r_entry, 0, stack_top(1), 30);
-        guest_thread_start(r, thread_record(1));
-        guest_thread_create(r, thread_record(2), 3, s_entry, 0, stack_top(2), 20);
-        guest_thread_start(r, thread_record(2));
-        bool steps_on = false;
-        for (int attempt = 0; attempt < recomp::kMostFramesTried && !steps_on; ++attempt) {
-          outcome.settled_for_the_image = settle_for_state(r).why;
-          steps_on = outcome.settled_for_the_image.empty() && recomp::write_state_file(slot, r);
-          resume_after_state(false);
-        }
-        for (int step = 1; steps_on; ++step) {
-          // The game's idle time, the first steps aside: the host's messages are taken until
-          // its step comes.
-          while (step > back_to_back && guest_queue_receive(r, queue_record(kSteps), 0, 0) != 0) {
-            wait_host_message_for(r, 1);
-            preempt_check(r);
-          }
-          recomp::perform_queued_state(r);
-          if (step == steps_before) {
-            tries = 0;
-            outcome.queued = recomp::request_load_state(slot);
-            steps_on = outcome.queued == recomp::SaveStateResult::Ok;
-          } else if (step > steps_before) {
-            tries = outcome.tries = step - steps_before;
-            steps_on = recomp::loaded_state_count() == 0 && refusals_told().empty();
-          }
-        }
-        exit_flag = true;
-        finish(r, done);
-      });
+  const uint32_t a_entry = add_entry([&outcome, &tries, &done, slot, back_to_back, steps_before, before_request,
+                                      r_entry, s_entry](uint8_t* r, uint32_t) {
+    for (const int q : {kRetraces, kWorkEnds, kSteps})
+      make_queue(r, q, 8);
+    guest_thread_create(r, thread_record(1), 2, r_entry, 0, stack_top(1), 30);
+    guest_thread_start(r, thread_record(1));
+    guest_thread_create(r, thread_record(2), 3, s_entry, 0, stack_top(2), 20);
+    guest_thread_start(r, thread_record(2));
+    bool steps_on = false;
+    for (int attempt = 0; attempt < recomp::kMostFramesTried && !steps_on; ++attempt) {
+      outcome.settled_for_the_image = settle_for_state(r).why;
+      steps_on = outcome.settled_for_the_image.empty() && recomp::write_state_file(slot, r);
+      resume_after_state(false);
+    }
+    for (int step = 1; steps_on; ++step) {
+      // The game's idle time, the first steps aside: the host's messages are taken until
+      // its step comes.
+      while (step > back_to_back && guest_queue_receive(r, queue_record(kSteps), 0, 0) != 0) {
+        wait_host_message_for(r, 1);
+        preempt_check(r);
+      }
+      recomp::perform_queued_state(r);
+      if (step == steps_before) {
+        if (before_request)
+          before_request(r);
+        tries = 0;
+        outcome.queued = recomp::request_load_state(slot);
+        steps_on = outcome.queued == recomp::SaveStateResult::Ok;
+      } else if (step > steps_before) {
+        tries = outcome.tries = step - steps_before;
+        steps_on = recomp::loaded_state_count() == 0 && refusals_told().empty();
+      }
+    }
+    exit_flag = true;
+    finish(r, done);
+  });
   install_program_services();
   recomp::publish_guest_memory(rdram);
   recomp::request_game_start("state.tries");
@@ -306,6 +308,98 @@ TEST(StateTries, ALoadWhoseTriesFindTheRendererBehindForAFewIsTakenOnceItIsDone)
     join_event_threads();
     expect_taken(outcome);
     EXPECT_EQ(outcome.tries, kTriesTheRendererLags + 1);
+  });
+}
+
+// The renderer, behind on guest memory by more than a try whatever it was handed (its
+// answer to each ask comes kRendererLag after it, as that of a renderer whose drawing
+// trails the game's frames), the game stepping five times a second: the renderer is asked
+// once, and a later try finds its answer come and takes the load. Asked anew at every try,
+// it answered each ask only after the try that made it had let its frame go on, behind the
+// asks before it: no try found it done, and no state could be taken.
+constexpr milliseconds kRendererLag{400};
+static_assert(kRendererLag > recomp::kLongestTry, "the answer outlasts the try that asks for it");
+
+class TrailingRenderer : public recomp::testing::NullRenderer {
+ public:
+  void finish_memory_work() override { std::this_thread::sleep_for(kRendererLag); }
+};
+
+TEST(StateTries, ALoadWhoseRendererIsAlwaysBehindByMoreThanATryIsTakenAtALaterTry) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    platform::testing::TempFolder folder;
+    register_service_callbacks({},
+                               {[](std::unique_ptr<renderer::RendererContext>& out, uint8_t*, const WindowHandle*,
+                                   bool) { out = std::make_unique<TrailingRenderer>(); },
+                                nullptr},
+                               {}, {}, {}, {}, {}, {});
+    vi_set_event(queue_record(kRetraces), kRetrace, 1);
+    started_flag = true;
+    start_event_threads(rdram, WindowHandle{nullptr, ~0ull});
+    TestClock steps({milliseconds(200)}, post_step);
+    Outcome outcome;
+    std::atomic<int> tries{-1};
+    play_game(rdram, folder / "slot1.qvvtstate", nullptr, 0, 4, outcome, tries, done);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    steps.stop();
+    release_gfx_teardown();
+    join_event_threads();
+    expect_taken(outcome);
+    EXPECT_GE(outcome.tries, 2) << "the first try found the renderer done";
+  });
+}
+
+// The renderer in its start: it reads the game's first list only once its pipelines are
+// made, some four seconds from the game's first frame on a machine beside twice its
+// cores' busy loops, while the game steps five times a second. Each try finds the list
+// unread and lets the frame go on, and the first try after the read takes the load. Tried
+// for three seconds, a request asked as the game began was refused while the renderer was
+// still in its start.
+constexpr milliseconds kRendererStart{4000};
+constexpr uint32_t kFirstList = 0x80170000;
+
+class StartingRenderer : public recomp::testing::NullRenderer {
+ public:
+  void submit_graphics_task(const OSTask*) override {
+    const auto made = std::chrono::steady_clock::now() + kRendererStart;
+    while (std::chrono::steady_clock::now() < made && !exit_flag.load())
+      std::this_thread::sleep_for(milliseconds(1));
+  }
+};
+
+// The game's first graphics task, handed to the renderer.
+void hand_the_first_list(uint8_t* rdram) {
+  for (uint32_t word = 0; word < sizeof(OSTask) / 4; ++word)
+    guest::store<uint32_t>(rdram, kFirstList + 4 * word, 0);
+  guest::store<uint32_t>(rdram, kFirstList, kGraphicsTask);
+  dispatch_rsp_task(rdram, kFirstList);
+}
+
+TEST(StateTries, ALoadAskedWhileTheRendererIsInItsStartIsTakenOnceItReadsTheFirstList) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    platform::testing::TempFolder folder;
+    register_service_callbacks({},
+                               {[](std::unique_ptr<renderer::RendererContext>& out, uint8_t*, const WindowHandle*,
+                                   bool) { out = std::make_unique<StartingRenderer>(); },
+                                nullptr},
+                               {}, {}, {}, {}, {}, {});
+    vi_set_event(queue_record(kRetraces), kRetrace, 1);
+    started_flag = true;
+    start_event_threads(rdram, WindowHandle{nullptr, ~0ull});
+    TestClock steps({milliseconds(200)}, post_step);
+    Outcome outcome;
+    std::atomic<int> tries{-1};
+    play_game(rdram, folder / "slot1.qvvtstate", nullptr, 0, 1, outcome, tries, done, hand_the_first_list);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    steps.stop();
+    release_gfx_teardown();
+    join_event_threads();
+    expect_taken(outcome);
+    EXPECT_GE(outcome.tries, 2) << "the first try found the list read";
   });
 }
 

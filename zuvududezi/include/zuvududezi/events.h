@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "zuvududezi/vi_registers.h"
 
 namespace zuvududezi {
+
+struct MemoryWorkDone;
 
 // Guest event numbers that carry a registered message.
 inline constexpr uint32_t kEventSp = 4;
@@ -33,10 +36,13 @@ void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address);
 // Until the renderer has read every graphics task's list handed to it so far, or until
 // `deadline`; true when it has. A task counts as host work until then too.
 bool wait_graphics_tasks_read(SteadyTime deadline);
-// Until the renderer has done with guest memory all it was handed so far
-// (RendererContext::finish_memory_work): true then, false once `goes_on` (asked every
-// 10 ms) no longer holds. True at once where no Gfx Thread runs.
-bool wait_renderer_memory_work(const std::function<bool()>& goes_on);
+// Until the renderer has done with guest memory all it was handed when it was asked
+// (RendererContext::finish_memory_work): `asked` is the answer an earlier wait left to
+// come, or none, and the renderer is then asked now. True once the answer came, `asked`
+// let go so that the next wait asks anew; false once `goes_on` (asked every 10 ms) no
+// longer holds, the answer left in `asked` for the next wait, so that a renderer that
+// takes longer than one wait answers a later one. True at once where no Gfx Thread runs.
+bool wait_renderer_memory_work(std::shared_ptr<MemoryWorkDone>& asked, const std::function<bool()>& goes_on);
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message);
 // Each event whose registered message the services send (SP, SI, AI, DP), by its name,

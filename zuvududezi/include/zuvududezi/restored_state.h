@@ -33,8 +33,10 @@ struct Settled {
 // through at a time (one retrace run whole), each followed by the work it brings, until a tick
 // leaves every guest thread waiting where it waited before it (a thread that waits on a
 // retrace in the middle of its work goes on at a tick), and waits until the renderer has
-// done with guest memory all it was handed. The first phase that does not come to rest
-// ends the try. What is held stays held until resume_after_state, at rest or not.
+// done with guest memory all it was handed when it was asked (a try that ends first
+// leaves the answer to come to the next one, which asks nothing more). The first phase
+// that does not come to rest ends the try. What is held stays held until
+// resume_after_state, at rest or not.
 //
 // The try holds the game's frame for a time of the game's own pace, with a floor and a
 // ceiling, and, past its floor, for the retraces the VI Thread runs meanwhile (it goes on

@@ -41,21 +41,29 @@ inline constexpr std::chrono::milliseconds kTryLook{10};
 
 // --- A request ---
 
-// The frames that try a request before it is refused, a second of the game's at 30 steps
-// a second: a load whose image the live threads cannot take (one waits elsewhere) has
-// them for the game to bring its threads back to their places, and tries that cannot come
-// to rest, each as long as its floor at least, outlast kMostRequestWait first.
-inline constexpr int kMostFramesTried = 30;
+// The frames that try a request before it is refused, two seconds of the game's at 30
+// steps a second: a load whose image the live threads cannot take (one waits elsewhere)
+// has them for the game to bring its threads back to their places, and tries that cannot
+// come to rest, each as long as its floor at least, outlast kMostRequestWait first.
+inline constexpr int kMostFramesTried = 60;
 // The time from a request after which a try that does not take it refuses it: a few
-// seconds, so that a host or a renderer behind by more than one try's time (the game's
-// slow spans, at a few steps a second) has tries enough to catch up, and the player hears
-// of a refusal soon.
-inline constexpr std::chrono::seconds kMostRequestWait{3};
+// seconds, so that a host or a renderer behind by more than one try's time has tries
+// enough to catch up, and the player hears of a refusal soon. The longest such span a
+// player meets is the renderer's start: until its pipelines are made it reads the game's
+// first list, the logos stepping five times a second meanwhile, up to five seconds from
+// the game's first step beside twice the cores' busy loops.
+inline constexpr std::chrono::seconds kMostRequestWait{6};
 // A save whose game begins no frame for this long is withdrawn, answered as not taken:
 // the game has stopped, and a requester waits for nothing.
 inline constexpr std::chrono::seconds kSaveFrameWait{10};
 
 // --- The program's end ---
+
+// How long a quit waits for the answer of a save asked just before it: two or three tries
+// at a busy machine's pace (three of its 30 to 55 ms steps each) take the save, and the
+// quit's two seconds keep the rest for the state's file (up to half a second beside twice
+// the cores' busy loops), which the end waits for, and the runtime's end.
+inline constexpr std::chrono::milliseconds kMostSaveWaitAtQuit{500};
 
 // A save asked for that has no answer this long after the last frame that could take it
 // never has one: the quit's end tells it as refused.
