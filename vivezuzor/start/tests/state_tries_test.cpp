@@ -270,6 +270,30 @@ TEST(StateTries, ALoadAtFiveStepsASecondWithTheHostBusyAtEveryRetraceIsTaken) {
   EXPECT_CHILD_OK([] { expect_the_load_taken_with_the_host_busy(milliseconds(200), 0); });
 }
 
+// The game of play_game at five steps a second beside `Renderer` on the Gfx Thread, its
+// load asked after `steps_before` steps, until the load was taken or refused.
+template <class Renderer>
+void play_beside(Outcome& outcome, std::atomic<int>& tries, int steps_before,
+                 const std::function<void(uint8_t*)>& before_request = nullptr) {
+  Scenario s;
+  auto& [rdram, log, done] = s;
+  platform::testing::TempFolder folder;
+  register_service_callbacks({},
+                             {[](std::unique_ptr<renderer::RendererContext>& out, uint8_t*, const WindowHandle*,
+                                 bool) { out = std::make_unique<Renderer>(); },
+                              nullptr},
+                             {}, {}, {}, {}, {}, {});
+  vi_set_event(queue_record(kRetraces), kRetrace, 1);
+  started_flag = true;
+  start_event_threads(rdram, WindowHandle{nullptr, ~0ull});
+  TestClock steps({milliseconds(200)}, post_step);
+  play_game(rdram, folder / "slot1.qvvtstate", nullptr, 0, steps_before, outcome, tries, done, before_request);
+  ASSERT_TRUE(wait_until([&] { return done.load(); }));
+  steps.stop();
+  release_gfx_teardown();
+  join_event_threads();
+}
+
 // The renderer, behind on guest memory, is done with it only once five tries have gone
 // by, the game stepping five times a second: every try until then waits for it as long
 // as a try may and lets the frame go on, and the sixth takes the load. Tried for a
@@ -288,24 +312,10 @@ class LaggingRenderer : public recomp::testing::NullRenderer {
 
 TEST(StateTries, ALoadWhoseTriesFindTheRendererBehindForAFewIsTakenOnceItIsDone) {
   EXPECT_CHILD_OK([] {
-    Scenario s;
-    auto& [rdram, log, done] = s;
-    platform::testing::TempFolder folder;
-    register_service_callbacks({},
-                               {[](std::unique_ptr<renderer::RendererContext>& out, uint8_t*, const WindowHandle*,
-                                   bool) { out = std::make_unique<LaggingRenderer>(); },
-                                nullptr},
-                               {}, {}, {}, {}, {}, {});
-    vi_set_event(queue_record(kRetraces), kRetrace, 1);
-    started_flag = true;
-    start_event_threads(rdram, WindowHandle{nullptr, ~0ull});
-    TestClock steps({milliseconds(200)}, post_step);
     Outcome outcome;
-    play_game(rdram, folder / "slot1.qvvtstate", nullptr, 0, 4, outcome, tries_made, done);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    steps.stop();
-    release_gfx_teardown();
-    join_event_threads();
+    play_beside<LaggingRenderer>(outcome, tries_made, 4);
+    if (::testing::Test::HasFatalFailure())
+      return;
     expect_taken(outcome);
     EXPECT_EQ(outcome.tries, kTriesTheRendererLags + 1);
   });
@@ -327,25 +337,11 @@ class TrailingRenderer : public recomp::testing::NullRenderer {
 
 TEST(StateTries, ALoadWhoseRendererIsAlwaysBehindByMoreThanATryIsTakenAtALaterTry) {
   EXPECT_CHILD_OK([] {
-    Scenario s;
-    auto& [rdram, log, done] = s;
-    platform::testing::TempFolder folder;
-    register_service_callbacks({},
-                               {[](std::unique_ptr<renderer::RendererContext>& out, uint8_t*, const WindowHandle*,
-                                   bool) { out = std::make_unique<TrailingRenderer>(); },
-                                nullptr},
-                               {}, {}, {}, {}, {}, {});
-    vi_set_event(queue_record(kRetraces), kRetrace, 1);
-    started_flag = true;
-    start_event_threads(rdram, WindowHandle{nullptr, ~0ull});
-    TestClock steps({milliseconds(200)}, post_step);
     Outcome outcome;
     std::atomic<int> tries{-1};
-    play_game(rdram, folder / "slot1.qvvtstate", nullptr, 0, 4, outcome, tries, done);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    steps.stop();
-    release_gfx_teardown();
-    join_event_threads();
+    play_beside<TrailingRenderer>(outcome, tries, 4);
+    if (::testing::Test::HasFatalFailure())
+      return;
     expect_taken(outcome);
     EXPECT_GE(outcome.tries, 2) << "the first try found the renderer done";
   });
@@ -379,25 +375,11 @@ void hand_the_first_list(uint8_t* rdram) {
 
 TEST(StateTries, ALoadAskedWhileTheRendererIsInItsStartIsTakenOnceItReadsTheFirstList) {
   EXPECT_CHILD_OK([] {
-    Scenario s;
-    auto& [rdram, log, done] = s;
-    platform::testing::TempFolder folder;
-    register_service_callbacks({},
-                               {[](std::unique_ptr<renderer::RendererContext>& out, uint8_t*, const WindowHandle*,
-                                   bool) { out = std::make_unique<StartingRenderer>(); },
-                                nullptr},
-                               {}, {}, {}, {}, {}, {});
-    vi_set_event(queue_record(kRetraces), kRetrace, 1);
-    started_flag = true;
-    start_event_threads(rdram, WindowHandle{nullptr, ~0ull});
-    TestClock steps({milliseconds(200)}, post_step);
     Outcome outcome;
     std::atomic<int> tries{-1};
-    play_game(rdram, folder / "slot1.qvvtstate", nullptr, 0, 1, outcome, tries, done, hand_the_first_list);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    steps.stop();
-    release_gfx_teardown();
-    join_event_threads();
+    play_beside<StartingRenderer>(outcome, tries, 1, hand_the_first_list);
+    if (::testing::Test::HasFatalFailure())
+      return;
     expect_taken(outcome);
     EXPECT_GE(outcome.tries, 2) << "the first try found the list read";
   });
