@@ -204,8 +204,10 @@ bool restored_memory_keeps(uint8_t* rdram, uint32_t timer, const TimerArming& ar
   return arming.queue == 0 || image_queue_fault(rdram, arming.queue).empty();
 }
 
-// The queues whose broken ring a loaded state brought, each warned of once.
-std::set<uint32_t> broken_rings_told;
+// The queues whose broken ring a loaded state brought, each warned of once (touched by
+// the thread holding the turn; it lives for the process, as the guest's threads use
+// their queues while the process exits).
+std::set<uint32_t>& broken_rings_told = *new std::set<uint32_t>;
 
 }  // namespace
 
