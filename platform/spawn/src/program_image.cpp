@@ -32,6 +32,21 @@ constexpr uint64_t kPageBytes = 4096;
 // With five levels the system could place a program above it, but nothing built for this
 // machine is placed there: such an image is refused, on the side of the session.
 constexpr uint64_t kAddressSpaceEnd = (uint64_t{1} << 47) - kPageBytes;
+// The setting of the lowest address the system maps for a program (a process with the
+// right to map lower, as root may have, is not counted on), and the system's usual one,
+// taken where the setting cannot be read.
+constexpr const char* kLowestAddressSetting = "/proc/sys/vm/mmap_min_addr";
+constexpr uint64_t kUsualLowestAddress = 64 << 10;
+
+// The lowest address the system maps for a program, as this machine is set.
+uint64_t lowest_address() {
+  char text[32] = {};
+  const OpenFile setting(kLowestAddressSetting);
+  const ssize_t bytes = setting.read_at(text, sizeof text - 1, 0);
+  uint64_t lowest = 0;
+  const auto [end, error] = std::from_chars(text, text + std::max<ssize_t>(bytes, 0), lowest);
+  return error == std::errc() && end != text ? lowest : kUsualLowestAddress;
+}
 
 std::string hex(uint64_t value) {
   char text[2 + 16] = {'0', 'x'};
@@ -77,19 +92,11 @@ struct ImageFacts {
   // Where the image's addresses count from in the address space: 0 for an image at fixed
   // addresses, its lowest page for one the system puts where it chooses.
   uint64_t base;
+  // The lowest address the system maps for a program.
+  uint64_t lowest_address;
 };
 
-std::string address_space_end() { return "the end of the address space at " + hex(kAddressSpaceEnd); }
-
-// Whether an address of the image lies past the address space's end wherever the system
-// puts the image: moved up by less than the address space holds, it lands past the end
-// without wrapping. Where one below the image's base lands depends on where it is put.
-bool past_the_end(uint64_t address, const ImageFacts& facts) {
-  if (address < facts.base)
-    return false;
-  const uint64_t from_base = address - facts.base;
-  return from_base >= kAddressSpaceEnd && (facts.type == ET_EXEC || from_base <= UINT64_MAX - kAddressSpaceEnd);
-}
+uint64_t page_of(uint64_t address) { return address & ~(kPageBytes - 1); }
 
 // What the system requires of each loaded segment, and what the look says of one that
 // breaks it.
@@ -98,11 +105,12 @@ struct SegmentRule {
   std::string (*what)(const Elf64_Phdr& segment, const ImageFacts& facts);
 };
 const SegmentRule kSegmentRules[] = {
-    // Its bytes lie in the file. The system maps pages past the file's end all the same,
-    // and then gives up the start as it clears the end of a segment's last page there, or
-    // the program dies as it touches them.
+    // Its bytes of the file lie in the file. The system maps pages past the file's end
+    // all the same, and then gives up the start as it clears the end of a segment's last
+    // page there, or the program dies as it touches them. A segment that takes nothing of
+    // the file maps none of it, wherever its offset points.
     {[](const Elf64_Phdr& segment, const ImageFacts& facts) {
-       return !lies_in(segment.p_offset, segment.p_filesz, facts.file_bytes);
+       return segment.p_filesz > 0 && !lies_in(segment.p_offset, segment.p_filesz, facts.file_bytes);
      },
      [](const Elf64_Phdr&, const ImageFacts& facts) {
        return "a loaded segment runs past the end of the file at byte " + std::to_string(facts.file_bytes) +
@@ -129,24 +137,49 @@ const SegmentRule kSegmentRules[] = {
      },
      [](const Elf64_Phdr& segment, const ImageFacts& facts) {
        if (facts.type == ET_EXEC) {
-         return "a loaded segment of " + hex(segment.p_memsz) + " bytes at " + hex(segment.p_vaddr) + " ends past " +
-                address_space_end();
+         return "a loaded segment of " + hex(segment.p_memsz) + " bytes at " + hex(segment.p_vaddr) +
+                " ends past the end of the address space at " + hex(kAddressSpaceEnd);
        }
        return "its loaded segments span more bytes than the address space holds (" + hex(kAddressSpaceEnd) + ")";
      }},
+    // At fixed addresses, it lies no lower than the system maps for a program.
+    {[](const Elf64_Phdr& segment, const ImageFacts& facts) {
+       return facts.type == ET_EXEC && page_of(segment.p_vaddr) < facts.lowest_address;
+     },
+     [](const Elf64_Phdr& segment, const ImageFacts& facts) {
+       return "a loaded segment at " + hex(segment.p_vaddr) + " lies below " + hex(facts.lowest_address) +
+              ", the lowest address the system maps for a program (vm.mmap_min_addr)";
+     }},
 };
+
+// Whether `address` lies in an executable loaded segment: of the image's own addresses,
+// which keep their distances wherever the system puts it.
+bool in_executable_segment(uint64_t address, const std::vector<Elf64_Phdr>& headers) {
+  return std::any_of(headers.begin(), headers.end(), [&](const Elf64_Phdr& segment) {
+    return segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0 && address - segment.p_vaddr < segment.p_memsz;
+  });
+}
+
+// Whether a loaded segment's bytes of the file hold the start of the program header
+// table: the system tells the program where its headers are in its memory from that
+// segment, and the image's base where none does; the interpreter reads them there.
+bool headers_loaded(const Elf64_Ehdr& header, const std::vector<Elf64_Phdr>& headers) {
+  return std::any_of(headers.begin(), headers.end(), [&](const Elf64_Phdr& segment) {
+    return segment.p_type == PT_LOAD && header.e_phoff >= segment.p_offset &&
+           header.e_phoff - segment.p_offset < segment.p_filesz;
+  });
+}
 
 // Why the system would not start the image, from its header and its loaded segments.
 std::string segments_obstacle(const Elf64_Ehdr& header, const std::vector<Elf64_Phdr>& headers, uint64_t size,
                               ImageRole role) {
-  ImageFacts facts{header.e_type, size, 0};
-  bool loads = false, names_interpreter = false;
+  ImageFacts facts{header.e_type, size, 0, lowest_address()};
+  bool loads = false;
   uint64_t lowest = UINT64_MAX;
   for (const Elf64_Phdr& segment : headers) {
-    names_interpreter = names_interpreter || segment.p_type == PT_INTERP;
     if (segment.p_type == PT_LOAD) {
       loads = true;
-      lowest = std::min(lowest, segment.p_vaddr & ~(kPageBytes - 1));
+      lowest = std::min(lowest, page_of(segment.p_vaddr));
     }
   }
   if (header.e_type == ET_DYN && loads)
@@ -161,11 +194,13 @@ std::string segments_obstacle(const Elf64_Ehdr& header, const std::vector<Elf64_
         return rule.what(segment, facts);
     }
   }
-  // The entry point run is the interpreter's where there is one.
-  const bool runs_its_entry = role == ImageRole::kInterpreter || !names_interpreter;
-  if (runs_its_entry && past_the_end(header.e_entry, facts)) {
-    return "its entry point " + hex(header.e_entry) + " lies past " + address_space_end() +
-           (header.e_type == ET_DYN ? " wherever the image is put" : "");
+  // The system runs the interpreter's entry point where there is one, and the interpreter
+  // the program's.
+  if (!in_executable_segment(header.e_entry, headers))
+    return "its entry point " + hex(header.e_entry) + " lies in none of its executable loaded segments";
+  if (role == ImageRole::kProgram && !headers_loaded(header, headers)) {
+    return "its program headers at byte " + std::to_string(header.e_phoff) +
+           " lie in none of its loaded segments' bytes of the file";
   }
   return {};
 }
@@ -217,7 +252,10 @@ ImageLook look_at_image(const OpenFile& file, uint64_t size, const std::filesyst
     return {};
   if (name.back() != '\0')
     return {format_error(path, "its interpreter's name does not end in a NUL byte"), {}};
+  // The system takes the name to its first NUL.
   name.resize(std::strlen(name.c_str()));
+  if (name.empty())
+    return {format_error(path, "its interpreter's name is empty (its first byte is a NUL)"), {}};
   return {{}, name};
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <sys/mman.h>
 #include <sys/personality.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -101,6 +103,18 @@ Bytes with_entry(Bytes image, uint64_t entry) {
   return image;
 }
 
+// The image with its program header table moved to the file's end, past every loaded
+// segment's bytes of the file.
+Bytes with_headers_at_the_end(Bytes image) {
+  Elf64_Ehdr header = header_of(image);
+  const auto table = image.begin() + static_cast<ptrdiff_t>(header.e_phoff);
+  const Bytes headers(table, table + static_cast<ptrdiff_t>(header.e_phnum * sizeof(Elf64_Phdr)));
+  header.e_phoff = image.size();
+  set_header(image, header);
+  image.insert(image.end(), headers.begin(), headers.end());
+  return image;
+}
+
 // The image with its byte `At` set to `Value` (the low byte of a little-endian word of
 // the header whose high byte is 0 in this machine's images).
 template <size_t At, uint8_t Value>
@@ -111,6 +125,10 @@ Bytes with_byte(Bytes image, const fs::path&) {
 
 // The end of a process's address space here (four-level page tables): 2^47 less a page.
 constexpr uint64_t kAddressSpaceEnd = (uint64_t{1} << 47) - 4096;
+// An address in no loaded segment of the images here, at fixed addresses or put anywhere.
+constexpr uint64_t kNoSegmentsAddress = 0x40000000;
+// The data segment of a small program at fixed addresses (see small_program).
+constexpr uint64_t kSmallProgramData = 0x401000;
 // The most program headers the system reads: a table of 64 KiB at most.
 constexpr size_t kMostProgramHeaders = (64 << 10) / sizeof(Elf64_Phdr);
 
@@ -160,6 +178,37 @@ Bytes small_program(uint16_t type, const std::string& interpreter = {}, size_t m
   return image;
 }
 
+// The last page below the lowest address the system maps for a program here
+// (vm.mmap_min_addr), as the machine is set: page 0 where that is a page.
+uint64_t page_below_the_lowest_address() {
+  uint64_t lowest = 0;
+  std::ifstream("/proc/sys/vm/mmap_min_addr") >> lowest;
+  return (std::max<uint64_t>(lowest, 4096) - 1) / 4096 * 4096;
+}
+
+// A small program at fixed addresses whose first loaded segment, with its headers and its
+// code, lies in that page.
+Bytes small_program_below_the_lowest_address() {
+  const uint64_t down = 0x400000 - page_below_the_lowest_address();
+  Bytes image = with_segments(small_program(ET_EXEC), [&](Elf64_Phdr& segment) {
+    segment.p_vaddr -= down;
+    segment.p_paddr -= down;
+  });
+  return with_entry(image, header_of(image).e_entry - down);
+}
+
+// Whether this process may map that page all the same, as one with the right to (root in
+// the first user namespace) may: tried in a child, whose page goes with it.
+bool may_map_below_the_lowest_address() {
+  const uint64_t page = page_below_the_lowest_address();
+  const platform::testing::ChildResult result = platform::testing::run_in_child([page] {
+    void* const wanted = reinterpret_cast<void*>(page);
+    const void* const mapped = mmap(wanted, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    _exit(mapped == wanted ? 0 : 1);
+  });
+  return result.exit_code == 0;
+}
+
 Bytes text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 void write_file(const fs::path& path, const Bytes& bytes, fs::perms perms) {
@@ -199,8 +248,11 @@ Bytes script_with_a_long_name(const fs::path& scratch, size_t name_bytes) {
   return text("#!" + name + " " + std::string(300, 'a'));
 }
 
-// What the system does when it is asked to run the file.
-enum class Kernel { kStarts, kRefuses, kRefusesLate, kStartsAndDies };
+// What the system does when it is asked to run the file. One with a segment below the
+// lowest address the system maps for a program starts where this process has the right
+// to map there all the same, and is refused once the old image is given up elsewhere
+// (kStartsWithTheRightToMapLow).
+enum class Kernel { kStarts, kRefuses, kRefusesLate, kStartsAndDies, kStartsWithTheRightToMapLow };
 const char* name_of(Kernel kernel) {
   switch (kernel) {
     case Kernel::kStarts:
@@ -209,10 +261,18 @@ const char* name_of(Kernel kernel) {
       return "refuses it";
     case Kernel::kRefusesLate:
       return "refuses it once the old image is given up";
+    case Kernel::kStartsWithTheRightToMapLow:
+      return "starts it with the right to map low, else refuses it once the old image is given up";
     case Kernel::kStartsAndDies:
       break;
   }
   return "starts it, and it dies";
+}
+// What the system does here with a file of a row that says `kernel`.
+Kernel here(Kernel kernel) {
+  if (kernel != Kernel::kStartsWithTheRightToMapLow)
+    return kernel;
+  return may_map_below_the_lowest_address() ? Kernel::kStarts : Kernel::kRefusesLate;
 }
 
 // Runs `program` as the restart does (with an argument that has a copy of the test's
@@ -316,6 +376,11 @@ const Row kRows[] = {
        return image;
      },
      "{p}: Exec format error: its program headers lie past the end of the file at byte ", Kernel::kRefuses},
+    // The system tells the program where its program headers are in its memory from the
+    // loaded segment whose bytes of the file hold them; the interpreter reads them there.
+    {"ProgramHeadersInNoLoadedSegment", [](Bytes image, const fs::path&) { return with_headers_at_the_end(image); },
+     "{p}: Exec format error: its program headers at byte ... lie in none of its loaded segments' bytes of the file",
+     Kernel::kStartsAndDies},
     {"SegmentPastTheEnd",
      [](Bytes image, const fs::path&) {
        const uint64_t size = image.size();
@@ -350,6 +415,14 @@ const Row kRows[] = {
        return image;
      },
      "{p}: Exec format error: its interpreter's name does not end in a NUL byte", Kernel::kRefuses},
+    // The system takes the name to its first NUL: an empty one opens the folder the new
+    // process runs in, which is no file to run.
+    {"InterpreterNameEmpty",
+     [](Bytes image, const fs::path&) {
+       image[segment_of(image, static_cast<size_t>(segment_index(image, PT_INTERP))).p_offset] = '\0';
+       return image;
+     },
+     "{p}: Exec format error: its interpreter's name is empty (its first byte is a NUL)", Kernel::kRefuses},
     {"InterpreterNamePastTheEnd",
      [](Bytes image, const fs::path&) {
        const size_t index = static_cast<size_t>(segment_index(image, PT_INTERP));
@@ -372,8 +445,9 @@ const Row kRows[] = {
      "{p}: Exec format error", Kernel::kRefuses},
 
     // The loaded segments, as the system maps them: the bytes of the file a page at a
-    // time, no more of them than of memory, all within the address space, and the entry
-    // point too where it is the one run.
+    // time, no more of them than of memory, all within the address space and, at fixed
+    // addresses, no lower than the system maps; and the entry point in one of them that
+    // runs.
     {"SmallProgram", [](Bytes, const fs::path&) { return small_program(ET_EXEC); }, "", Kernel::kStarts},
     {"SmallPositionIndependentProgram", [](Bytes, const fs::path&) { return small_program(ET_DYN); }, "",
      Kernel::kStarts},
@@ -401,6 +475,16 @@ const Row kRows[] = {
     {"AlignmentsNoPowerOfTwo",
      [](Bytes, const fs::path&) {
        return with_segments(small_program(ET_DYN), [](Elf64_Phdr& segment) { segment.p_align = 0x1800; });
+     },
+     "", Kernel::kStarts},
+    {"SegmentOfZerosPastTheEndOfTheFile",
+     [](Bytes, const fs::path&) {
+       Bytes image = small_program(ET_DYN);
+       const uint64_t size = image.size();
+       return with_segment(std::move(image), true, [&](Elf64_Phdr& segment) {
+         segment.p_filesz = 0;
+         segment.p_offset = size + 0x10000;
+       });
      },
      "", Kernel::kStarts},
     {"SegmentOfZerosAtAnotherPlaceInItsPage",
@@ -449,24 +533,65 @@ const Row kRows[] = {
      },
      "{p}: Exec format error: its loaded segments span more bytes than the address space holds (0x7ffffffff000)",
      Kernel::kRefusesLate},
+    // A process may map below the lowest address only with the right to (root in the first
+    // user namespace, as a test may run): the look refuses it on the side of the session,
+    // wherever it runs.
+    {"FixedSegmentBelowTheLowestAddressTheSystemMaps",
+     [](Bytes, const fs::path&) { return small_program_below_the_lowest_address(); },
+     "{p}: Exec format error: a loaded segment at ... lies below ..., the lowest address the system maps for a "
+     "program (vm.mmap_min_addr)",
+     Kernel::kStartsWithTheRightToMapLow},
+    // The entry point lies in an executable loaded segment, where the image is put: the
+    // system checks no more than that it lies in the address space.
     {"EntryPastTheEndOfTheAddressSpace",
      [](Bytes, const fs::path&) { return with_entry(small_program(ET_EXEC), kAddressSpaceEnd); },
-     "{p}: Exec format error: its entry point 0x7ffffffff000 lies past the end of the address space at "
-     "0x7ffffffff000",
+     "{p}: Exec format error: its entry point 0x7ffffffff000 lies in none of its executable loaded segments",
      Kernel::kRefusesLate},
     {"EntryAtTheLastAddress",
-     [](Bytes, const fs::path&) { return with_entry(small_program(ET_EXEC), kAddressSpaceEnd - 1); }, "",
+     [](Bytes, const fs::path&) { return with_entry(small_program(ET_EXEC), kAddressSpaceEnd - 1); },
+     "{p}: Exec format error: its entry point 0x7fffffffefff lies in none of its executable loaded segments",
+     Kernel::kStartsAndDies},
+    {"EntryInNoLoadedSegment",
+     [](Bytes, const fs::path&) { return with_entry(small_program(ET_EXEC), kNoSegmentsAddress); },
+     "{p}: Exec format error: its entry point 0x40000000 lies in none of its executable loaded segments",
+     Kernel::kStartsAndDies},
+    {"EntryJustPastItsCode",
+     [](Bytes, const fs::path&) {
+       const Bytes image = small_program(ET_EXEC);
+       const Elf64_Phdr code = segment_of(image, static_cast<size_t>(segment_index(image, PT_LOAD)));
+       return with_entry(image, code.p_vaddr + code.p_memsz);
+     },
+     "{p}: Exec format error: its entry point 0x4000b9 lies in none of its executable loaded segments",
+     Kernel::kStartsAndDies},
+    {"EntryInASegmentNotExecutable",
+     [](Bytes, const fs::path&) { return with_entry(small_program(ET_EXEC), kSmallProgramData); },
+     "{p}: Exec format error: its entry point 0x401000 lies in none of its executable loaded segments",
      Kernel::kStartsAndDies},
     {"EntryOfAProgramPutAnywherePastTheEnd",
      [](Bytes, const fs::path&) { return with_entry(small_program(ET_DYN), kAddressSpaceEnd); },
-     "{p}: Exec format error: its entry point 0x7ffffffff000 lies past the end of the address space at "
-     "0x7ffffffff000 wherever the image is put",
+     "{p}: Exec format error: its entry point 0x7ffffffff000 lies in none of its executable loaded segments",
      Kernel::kRefusesLate},
+    {"EntryOfAProgramPutAnywhereInNoLoadedSegment",
+     [](Bytes, const fs::path&) { return with_entry(small_program(ET_DYN), kNoSegmentsAddress); },
+     "{p}: Exec format error: its entry point 0x40000000 lies in none of its executable loaded segments",
+     Kernel::kStartsAndDies},
+    // The interpreter jumps to the program's entry point, which the system does not check
+    // (a small interpreter that ends the process at once never gets there: the look
+    // cannot tell it from the system's, and refuses both).
     {"EntryPastTheEndOfAProgramRunByItsInterpreter",
      [](Bytes, const fs::path& scratch) {
        return with_entry(small_program(ET_EXEC, (scratch / "small").string()), kAddressSpaceEnd);
      },
-     "", Kernel::kStarts},
+     "{p}: Exec format error: its entry point 0x7ffffffff000 lies in none of its executable loaded segments",
+     Kernel::kStarts},
+    {"EntryPastTheEndOfAProgramRunByTheSystemsInterpreter",
+     [](Bytes image, const fs::path&) { return with_entry(std::move(image), (uint64_t{1} << 47) + 4096); },
+     "{p}: Exec format error: its entry point 0x800000001000 lies in none of its executable loaded segments",
+     Kernel::kStartsAndDies},
+    {"EntryInNoLoadedSegmentOfAProgramRunByTheSystemsInterpreter",
+     [](Bytes image, const fs::path&) { return with_entry(std::move(image), kNoSegmentsAddress); },
+     "{p}: Exec format error: its entry point 0x40000000 lies in none of its executable loaded segments",
+     Kernel::kStartsAndDies},
     {"ProgramHeaderTableOfTheMostBytes",
      [](Bytes, const fs::path&) { return small_program(ET_DYN, {}, kMostProgramHeaders - 2); }, "", Kernel::kStarts},
     {"ProgramHeaderTableLongerThanTheSystemReads",
@@ -508,8 +633,23 @@ const Row kRows[] = {
      [](Bytes, const fs::path& scratch) {
        return run_by(scratch, "i-entry", with_entry(small_program(ET_EXEC), kAddressSpaceEnd));
      },
-     "{p}: its interpreter {s}/i-entry: Exec format error: its entry point 0x7ffffffff000 lies past the end",
+     "{p}: its interpreter {s}/i-entry: Exec format error: its entry point 0x7ffffffff000 lies in none of its "
+     "executable loaded segments",
      Kernel::kRefusesLate},
+    {"InterpreterEntryInNoLoadedSegment",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-outside", with_entry(small_program(ET_DYN), kNoSegmentsAddress));
+     },
+     "{p}: its interpreter {s}/i-outside: Exec format error: its entry point 0x40000000 lies in none of its "
+     "executable loaded segments",
+     Kernel::kStartsAndDies},
+    {"InterpreterEntryInASegmentNotExecutable",
+     [](Bytes, const fs::path& scratch) {
+       return run_by(scratch, "i-data", with_entry(small_program(ET_EXEC), kSmallProgramData));
+     },
+     "{p}: its interpreter {s}/i-data: Exec format error: its entry point 0x401000 lies in none of its executable "
+     "loaded segments",
+     Kernel::kStartsAndDies},
     {"InterpreterOfAnotherType",
      [](Bytes, const fs::path& scratch) {
        return run_by(scratch, "i-object", with_byte<offsetof(Elf64_Ehdr, e_type), ET_REL>(small_program(ET_DYN), {}));
@@ -599,11 +739,14 @@ bool matches(std::string_view text, std::string_view pattern) {
 }
 
 // Each file is looked at, and then run by the system: what the system refuses, before
-// the old image is given up or after, the look refuses too and says what is wrong with
-// which file; what the look lets through, the system starts. The look also refuses a few
-// the system starts only for them to die (a program cut short maps pages the file does
-// not hold), and an image marked with another class or byte order, which the system runs
-// on its machine word alone: it is no build of this program.
+// the old image is given up or after, and what it starts only for it to die (a program
+// cut short maps pages the file does not hold, one whose entry point lies in no
+// executable segment runs nothing there), the look refuses too and says what is wrong
+// with which file; what the look lets through, the system starts and it runs. The look
+// also refuses a few the system runs: an image marked with another class or byte order,
+// which the system runs on its machine word alone (it is no build of this program), a
+// segment below the lowest address the system maps, where this process may map there all
+// the same, and a program's entry point that its interpreter never jumps to.
 TEST(ProgramFile, TheLookRefusesWhatTheSystemCannotRunAndSaysWhy) {
   const Bytes image = own_image();
   ASSERT_GE(image.size(), 2 * 4096u);
@@ -626,10 +769,11 @@ TEST(ProgramFile, TheLookRefusesWhatTheSystemCannotRunAndSaysWhy) {
       EXPECT_TRUE(matches(refusal, expected)) << refusal << "\nwhere it should match\n" << expected;
     std::string told;
     const Kernel kernel = run_by_the_system(program, told);
-    EXPECT_EQ(kernel, row.kernel) << "the system should have " << name_of(row.kernel) << ", but " << name_of(kernel)
-                                  << ":\n"
-                                  << told;
-    if (kernel == Kernel::kRefuses || kernel == Kernel::kRefusesLate) {
+    const Kernel expected_kernel = here(row.kernel);
+    EXPECT_EQ(kernel, expected_kernel) << "the system should have " << name_of(expected_kernel) << ", but "
+                                       << name_of(kernel) << ":\n"
+                                       << told;
+    if (kernel != Kernel::kStarts) {
       EXPECT_NE(refusal, "") << "the look let through what the system " << name_of(kernel);
     }
   }
