@@ -648,7 +648,8 @@ class RestartTest : public ProgramQuitTest, public ::testing::WithParamInterface
 // the file gone (moved or deleted), or with what stands at its path not one the program
 // may run or the system would run (a folder, a script whose interpreter is missing, bytes
 // that are no program, a program for another machine, one cut short after its first
-// page), the program says why in a box on its window, with the path, and
+// page, one whose entry point lies in none of its segments, one whose interpreter's name
+// is empty), the program says why in a box on its window, with the path, and
 // the session goes on, in the same window, its game taking its steps once the box is
 // answered. Either way a close request then quits it as ever. Once the program quit
 // first and showed its box after the game had ended, then ended with a failing status;
@@ -656,7 +657,9 @@ class RestartTest : public ProgramQuitTest, public ::testing::WithParamInterface
 // which then names no file ("<path> (deleted)"): every replacement was refused with that
 // path and no such file, even a good program; and once a program for another machine, or
 // one cut short, passed the look, and the session ended on an exec the system refused
-// or a program that died at once.
+// or a program that died at once; and once a program whose entry point lay in no segment
+// passed it and died once the session was given up, and one whose interpreter's name was
+// empty passed it and was refused by the system only then.
 TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSessionGoesOn) {
   const RestartRow& row = GetParam();
   own_program_file_ = row.own_program_file;
@@ -803,6 +806,29 @@ const RestartRow kRestartRows[] = {
        });
      },
      ": its interpreter @/text_interpreter: Exec format error: not a program image"},
+    {"EntryInNoLoadedSegmentRenamedOver", false,
+     [](const fs::path& p) {
+       rename_over(p, [](const fs::path& f) {
+         write_runnable(f, edited_program([](std::string& bytes) {
+                          Elf64_Ehdr header;
+                          std::memcpy(&header, bytes.data(), sizeof header);
+                          header.e_entry = 0x40000000;
+                          std::memcpy(bytes.data(), &header, sizeof header);
+                        }));
+       });
+     },
+     ": Exec format error: its entry point 0x40000000 lies in none of its executable loaded segments"},
+    {"InterpreterNameEmptyRenamedOver", false,
+     [](const fs::path& p) {
+       rename_over(p, [](const fs::path& f) {
+         // The interpreter's name begins with a NUL: the system takes it as empty.
+         write_runnable(f, edited_program([](std::string& bytes) {
+                          edit_program_header(bytes, PT_INTERP,
+                                              [&](Elf64_Phdr& interpreter) { bytes[interpreter.p_offset] = '\0'; });
+                        }));
+       });
+     },
+     ": Exec format error: its interpreter's name is empty (its first byte is a NUL)"},
     {"GarbageRenamedOver", false,
      [](const fs::path& p) {
        rename_over(p, [](const fs::path& f) { write_runnable(f, std::string("\x13\x37garbage\0\xff\xfe", 12)); });
