@@ -219,8 +219,8 @@ std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::ve
     if (std::string malformed = decode_host_records(*host_records, timers); !malformed.empty())
       return malformed;
   }
-  // The Timer Thread takes the actions queued so far now, so that it reads no timer
-  // record while the image is copied in: the clocks are held, and it fires none.
+  // The Timer Thread's timers take the actions queued so far now, so that it reads no
+  // timer record while the image is copied in: the clocks are held, and it fires none.
   armed_timers();
   // The image is only read; the record views take the guest-memory base as writable.
   auto* saved_memory = const_cast<uint8_t*>(image);

@@ -89,11 +89,13 @@ void timer_thread_body() {
     timer_scheduler->step(source);
 }
 
-// With the lock held.
-void apply_queued_actions() {
-  for (const TimerAction& action : timer_actions)
-    timer_scheduler->apply(action);
-  timer_actions.clear();
+// With the lock held, once another thread changed the timers or applied the actions
+// queued: one wake-up stands in place of the actions, so that the Timer Thread looks at
+// its timers again rather than sleep on for a timer it may no longer hold, or past one
+// it was never woken for.
+void wake_timer_thread_to_look_again() {
+  timer_actions.assign(1, WakeTimerAction{});
+  action_queued.notify_one();
 }
 
 }  // namespace
@@ -166,30 +168,30 @@ std::vector<ArmedTimer> armed_timers() {
   std::lock_guard lock(timer_mutex);
   if (!timer_scheduler)
     return {};
-  apply_queued_actions();
+  if (!timer_actions.empty()) {
+    for (const TimerAction& action : timer_actions)
+      timer_scheduler->apply(action);
+    wake_timer_thread_to_look_again();
+  }
   return timer_scheduler->armed(tick_count_now());
 }
 
 void replace_armed_timers(const std::vector<ArmedTimer>& timers) {
-  {
-    std::lock_guard lock(timer_mutex);
-    timer_actions.clear();
-    if (!timer_scheduler)
-      return;
-    timer_scheduler->replace(timers, tick_count_now());
-  }
-  queue_timer_action(WakeTimerAction{});
+  std::lock_guard lock(timer_mutex);
+  timer_actions.clear();
+  if (!timer_scheduler)
+    return;
+  timer_scheduler->replace(timers, tick_count_now());
+  wake_timer_thread_to_look_again();
 }
 
 void keep_armed_timers(const std::function<bool(uint32_t timer, const TimerArming& arming)>& keeps) {
-  {
-    std::lock_guard lock(timer_mutex);
-    timer_actions.clear();
-    if (!timer_scheduler)
-      return;
-    timer_scheduler->keep(keeps);
-  }
-  queue_timer_action(WakeTimerAction{});
+  std::lock_guard lock(timer_mutex);
+  timer_actions.clear();
+  if (!timer_scheduler)
+    return;
+  timer_scheduler->keep(keeps);
+  wake_timer_thread_to_look_again();
 }
 
 std::vector<ArmedTimer> TimerScheduler::armed(uint64_t now) const {
@@ -274,16 +276,19 @@ void TimerScheduler::step(Source& source) {
       apply(action);
     return;
   }
-  const auto [expiry, timer] = *by_expiry_.begin();
+  const std::pair<uint64_t, uint32_t> first = *by_expiry_.begin();
   const int64_t delta_us =
-      static_cast<int64_t>(tick_span_to_us(expiry)) - static_cast<int64_t>(tick_span_to_us(source.now_ticks()));
+      static_cast<int64_t>(tick_span_to_us(first.first)) - static_cast<int64_t>(tick_span_to_us(source.now_ticks()));
   if (delta_us >= 0 && source.wait_action(action, delta_us)) {
     apply(action);
     return;
   }
-  // A hold that began during the wait keeps the timer armed and due.
-  if (!source.held())
-    fire(timer, source.now_ticks());
+  // The wait ran out, but another thread may have changed the timers meanwhile (a load
+  // replaces them or keeps some): the timer fires only while it is still the first, due
+  // when it was, and the next pass looks at the timers otherwise. A hold that began
+  // during the wait keeps the timer armed and due.
+  if (!source.held() && !by_expiry_.empty() && *by_expiry_.begin() == first)
+    fire(first.second, source.now_ticks());
 }
 
 }  // namespace zuvududezi

@@ -1,8 +1,14 @@
 // The guest clock and the Timer Thread's loop, driven by a clock of the test's own.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -291,6 +297,202 @@ TEST(GuestTimers, AStoppedTimerThreadFiresNothingAndKeepsItsTimers) {
     const std::vector<ArmedTimer> armed = armed_timers();
     ASSERT_EQ(armed.size(), 1u);
     EXPECT_EQ(armed[0].timer, timer_record(0));
+  });
+}
+
+// A look at the timers on another thread while the Timer Thread sleeps (none armed, so
+// without end until an action comes) leaves it woken for the timer armed just before the
+// look: every round's timer fires.
+TEST(GuestTimers, ALookAtTheTimersLeavesTheTimerThreadToFireThem) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 4).address();
+    start_timer_thread(rdram);
+    mark_game_thread();
+    const uint32_t out = 0x80130000;
+    for (uint32_t round = 0; round < 200; ++round) {
+      SCOPED_TRACE(::testing::Message() << "round " << round);
+      guest_set_timer(rdram, timer_record(0), kTicksPerMs / 10, 0, q, round);
+      ASSERT_LE(armed_timers().size(), 1u);
+      ASSERT_TRUE(wait_until([&] {
+        deliver_host_messages(rdram);
+        return guest_queue_count(rdram, q) != 0;
+      })) << "the timer never fired";
+      ASSERT_EQ(guest_queue_receive(rdram, q, out, 0), 0);
+      ASSERT_EQ(guest::load<uint32_t>(rdram, out), round);
+    }
+    stop_timer_thread();
+  });
+}
+
+// The timers a round arms on the guest's side, due one after the other, the one it arms
+// after them due at once, and the two a round's replace arms in their place.
+constexpr int kRoundTimers = 4;
+constexpr int kTakenInTimer = 6;
+constexpr int kFreshTimers[] = {4, 5};
+
+// What the Timer Thread fired in a round, noted by the firing hook on its thread, under
+// its lock: the timer, whether the round's replace had come before it (the replace
+// writes the fresh timers' expiry, 0 until then, under the same lock), and whether its
+// expiry had come.
+struct Firing {
+  uint32_t timer;
+  bool after_replace;
+  bool due;
+};
+struct FiringNotes {
+  uint8_t* rdram = nullptr;
+  std::mutex mutex;
+  std::vector<Firing> firings;
+
+  bool fired(uint32_t timer) {
+    std::lock_guard lock(mutex);
+    return std::any_of(firings.begin(), firings.end(), [timer](const Firing& f) { return f.timer == timer; });
+  }
+};
+// Made once and never destroyed: the Timer Thread may note a firing while the process exits.
+FiringNotes& firing_notes() {
+  static FiringNotes& notes = *new FiringNotes;
+  return notes;
+}
+
+void note_firing(uint32_t timer) {
+  FiringNotes& notes = firing_notes();
+  // To the microsecond: the Timer Thread waits whole microseconds, and the clock counts
+  // its ticks off whole microseconds.
+  const bool due = tick_count_now() + 2 * kTicksPerMs / 1000 >= GuestTimerRecord(notes.rdram, timer).expiry();
+  const bool after_replace = GuestTimerRecord(notes.rdram, timer_record(kFreshTimers[0])).expiry() != 0;
+  std::lock_guard lock(notes.mutex);
+  notes.firings.push_back({timer, after_replace, due});
+}
+
+// How a round drops timers: keeping the odd ones of its own, or replacing them all with
+// the fresh ones; and whether a look at the timers follows at once, as a state's
+// capture makes one.
+struct DropCase {
+  const char* name;
+  bool replaces;
+  bool looks;
+};
+constexpr DropCase kDropCases[] = {
+    {"the odd ones kept", false, false},
+    {"the odd ones kept, then a look", false, true},
+    {"replaced by two fresh ones", true, false},
+    {"replaced by two fresh ones, then a look", true, true},
+};
+
+// Timers kept or replaced on another thread, with no hold, while the Timer Thread waits
+// on them: each round drops them a little later against the first one's expiry, from
+// before it to after the last one's, so that the drop meets the Timer Thread's wait at
+// every stage. A dropped timer never fires; every one still armed fires, once, when its
+// expiry has come; nothing else posts a message.
+TEST(GuestTimers, TimersDroppedWhileTheTimerThreadWaitsNeverFire) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 16).address();
+    const uint32_t out = 0x80130000;
+    FiringNotes& notes = firing_notes();
+    notes.rdram = rdram;
+    set_timer_firing_hook(note_firing);
+    start_timer_thread(rdram);
+    mark_game_thread();
+    constexpr int kDropMoments = 16;  // 120 us before the first expiry to 180 us after it
+    constexpr int kCases = static_cast<int>(std::size(kDropCases));
+    constexpr int kRounds = 8 * kDropMoments * kCases;
+    int rounds_that_dropped = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      const DropCase& c = kDropCases[round % kCases];
+      const int64_t drop_us = -120 + 20 * ((round / kCases) % kDropMoments);
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", " << c.name << ", dropped " << drop_us
+                                        << " us from the first expiry");
+      const auto message_of = [round](uint32_t timer) { return static_cast<uint32_t>(round) << 8 | (timer & 0xFF); };
+      for (const int i : kFreshTimers) {
+        const GuestTimerRecord fresh(rdram, timer_record(i));
+        fresh.set_expiry(0);
+        fresh.set_interval(0);
+        fresh.queue() = q;
+        fresh.message() = message_of(timer_record(i));
+      }
+      {
+        std::lock_guard lock(notes.mutex);
+        notes.firings.clear();
+      }
+      for (const int i : {0, 1, 2, 3, kTakenInTimer}) {
+        const uint64_t countdown = i == kTakenInTimer ? 0 : static_cast<uint64_t>(300 + 40 * i) * kTicksPerMs / 1000;
+        guest_set_timer(rdram, timer_record(i), countdown, 0, q, message_of(timer_record(i)));
+      }
+      // The Timer Thread took the round's timers in itself once the one armed after them
+      // fired: it waits on the first of them now.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (!notes.fired(timer_record(kTakenInTimer))) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the timer due at once never fired";
+        std::this_thread::yield();
+      }
+      const uint64_t first_expiry = GuestTimerRecord(rdram, timer_record(0)).expiry();
+      const auto drop_at = static_cast<uint64_t>(static_cast<int64_t>(first_expiry) +
+                                                 drop_us * static_cast<int64_t>(kTicksPerMs) / 1000);
+      while (tick_count_now() < drop_at)
+        std::this_thread::yield();
+
+      std::multiset<uint32_t> awaited{message_of(timer_record(kTakenInTimer))};  // the messages that must come
+      std::set<uint32_t> dropped;  // the timers the drop found armed and dropped
+      if (c.replaces) {
+        replace_armed_timers(
+            {{timer_record(kFreshTimers[0]), 2 * kTicksPerMs / 100}, {timer_record(kFreshTimers[1]), 0}});
+        for (const int i : kFreshTimers)
+          awaited.insert(message_of(timer_record(i)));
+      } else {
+        keep_armed_timers([&](uint32_t timer, const TimerArming&) {
+          const bool odd = timer == timer_record(1) || timer == timer_record(3);
+          if (!odd)
+            dropped.insert(timer);
+          return odd;
+        });
+        for (int i = 0; i < kRoundTimers; ++i) {
+          if (dropped.count(timer_record(i)) == 0)
+            awaited.insert(message_of(timer_record(i)));
+        }
+      }
+      if (c.looks)
+        armed_timers();
+
+      std::multiset<uint32_t> received;
+      ASSERT_TRUE(wait_until([&] {
+        deliver_host_messages(rdram);
+        while (guest_queue_receive(rdram, q, out, 0) == 0)
+          received.insert(guest::load<uint32_t>(rdram, out));
+        return std::includes(received.begin(), received.end(), awaited.begin(), awaited.end());
+      })) << "a timer still armed never fired: received "
+          << ::testing::PrintToString(received) << ", awaited " << ::testing::PrintToString(awaited);
+      // Each message comes after those posted before it: once the awaited ones are in,
+      // so is every firing of the round.
+      std::vector<Firing> firings;
+      {
+        std::lock_guard lock(notes.mutex);
+        firings = notes.firings;
+      }
+      std::multiset<uint32_t> fired;
+      for (const Firing& firing : firings) {
+        fired.insert(message_of(firing.timer));
+        ASSERT_TRUE(firing.due) << "timer " << std::hex << firing.timer << " fired before its expiry";
+        ASSERT_EQ(dropped.count(firing.timer), 0u) << "timer " << std::hex << firing.timer << " fired once dropped";
+        const bool fresh =
+            firing.timer == timer_record(kFreshTimers[0]) || firing.timer == timer_record(kFreshTimers[1]);
+        ASSERT_TRUE(fresh || !firing.after_replace) << "timer " << std::hex << firing.timer << " fired once replaced";
+      }
+      ASSERT_EQ(received, fired) << "each firing posts its message once, and nothing else does";
+      ASSERT_TRUE(std::adjacent_find(fired.begin(), fired.end()) == fired.end()) << "a timer fired twice";
+      if (!c.replaces) {
+        ASSERT_EQ(fired, awaited);
+      }
+      const auto own_fired = std::count_if(firings.begin(), firings.end(),
+                                           [](const Firing& f) { return f.timer < timer_record(kRoundTimers); });
+      if (own_fired < kRoundTimers)
+        ++rounds_that_dropped;
+    }
+    std::printf("the drop dropped timers in %d rounds of %d\n", rounds_that_dropped, kRounds);
+    stop_timer_thread();
+    set_timer_firing_hook(nullptr);
   });
 }
 

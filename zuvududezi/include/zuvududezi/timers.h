@@ -21,7 +21,7 @@ struct RemoveTimerAction {
   uint32_t timer;
 };
 // Nothing to apply: the Timer Thread looks at its timers again (the clocks were let go,
-// or its timers were replaced).
+// or another thread changed its timers or applied the actions queued for them).
 struct WakeTimerAction {};
 using TimerAction = std::variant<AddTimerAction, RemoveTimerAction, WakeTimerAction>;
 
@@ -57,9 +57,11 @@ struct ArmedTimer {
   uint64_t countdown;
   bool operator==(const ArmedTimer&) const = default;
 };
-// The Timer Thread's timers now, by record, once it has applied every action queued so
-// far; none without a Timer Thread. With the timers held, nothing fires meanwhile, so
-// the answer stands until they are let go.
+// The Timer Thread's timers now, by record, once every action queued so far is applied
+// to them (here, on the calling thread, which then wakes the Timer Thread to look at them
+// again); none without a Timer Thread. With the timers held, nothing fires meanwhile, so
+// the answer stands until they are let go. It, replace_armed_timers and
+// keep_armed_timers may be called on any thread at any time, the timers held or not.
 std::vector<ArmedTimer> armed_timers();
 // Makes the Timer Thread's timers the given ones and no others: each is due its
 // countdown from now, its record's expiry written so; the actions not applied yet are
@@ -102,8 +104,9 @@ class TimerScheduler {
 
   void apply(const TimerAction& action);
   // One pass: apply what is waiting, then wait for the first timer or the next action,
-  // and fire the timer when its time came first and the timers are not held. Held, the
-  // pass waits for an action (a release brings one).
+  // and fire the timer when its time came first, it is still the first (the timers may
+  // be replaced or kept from another thread during the wait) and the timers are not
+  // held. Held, the pass waits for an action (a release brings one).
   void step(Source& source);
 
   size_t size() const { return by_expiry_.size(); }
