@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -36,6 +37,9 @@ class FakeSource : public TimerScheduler::Source {
   std::deque<std::pair<uint64_t, TimerAction>> scheduled;  // (time in us, action)
   uint64_t held_from_us = UINT64_MAX;
   uint64_t held_until_us = 0;
+  // Run once, at the start of the next wait: another thread's change to the timers, whose
+  // wake-up comes only once the wait has run out.
+  std::function<void()> during_next_wait;
 
   bool held() override { return now_us >= held_from_us && now_us < held_until_us; }
 
@@ -48,6 +52,8 @@ class FakeSource : public TimerScheduler::Source {
     return true;
   }
   bool wait_action(TimerAction& out, int64_t timeout_us) override {
+    if (during_next_wait)
+      std::exchange(during_next_wait, nullptr)();
     const uint64_t until = timeout_us < 0 ? UINT64_MAX : now_us + static_cast<uint64_t>(timeout_us);
     if (!scheduled.empty() && scheduled.front().first <= until) {
       now_us = std::max(now_us, scheduled.front().first);
@@ -228,6 +234,47 @@ TEST(GuestTimers, HeldTimersFireNothingUntilTheyAreLetGo) {
     EXPECT_EQ(run_until(rdram, scheduler, source, q, 8500),
               (Fired{{0x101, 6}, {0x103, 6}, {0x104, 6}, {0x103, 7}, {0x103, 8}, {0x103, 9}}));
   });
+}
+
+// The timers kept or replaced on another thread while the loop waits on the first one:
+// once the wait has run out, only a timer still held fires, at its own expiry.
+TEST(GuestTimers, AWaitThatRunsOutFiresOnlyATimerStillHeld) {
+  using Fired = std::vector<std::pair<uint32_t, uint64_t>>;
+  struct Case {
+    const char* name;
+    std::function<void(TimerScheduler&)> change;
+    Fired fired;
+  };
+  const Case cases[] = {
+      {"the first one dropped",
+       [](TimerScheduler& s) { s.keep([](uint32_t t, const TimerArming&) { return t != timer_record(1); }); },
+       {{0x102, 4}}},
+      {"both dropped", [](TimerScheduler& s) { s.keep([](uint32_t, const TimerArming&) { return false; }); }, {}},
+      {"replaced by the first one alone, due later",
+       [](TimerScheduler& s) {
+         s.replace({{timer_record(1), 5 * kTicksPerMs}}, 0);
+       },
+       {{0x101, 5}}},
+      {"both kept",
+       [](TimerScheduler& s) { s.keep([](uint32_t, const TimerArming&) { return true; }); },
+       {{0x101, 2}, {0x102, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_CHILD_OK([&c] {
+      uint8_t* rdram = test_rdram();
+      const uint32_t q = make_queue(rdram, 0, 16).address();
+      TimerScheduler scheduler(rdram);
+      FakeSource source;
+      arm(rdram, 1, 2 * kTicksPerMs, 0, q);
+      arm(rdram, 2, 4 * kTicksPerMs, 0, q);
+      scheduler.apply(AddTimerAction{timer_record(1)});
+      scheduler.apply(AddTimerAction{timer_record(2)});
+      source.during_next_wait = [&] { c.change(scheduler); };
+      EXPECT_EQ(run_until(rdram, scheduler, source, q, 9000), c.fired);
+      EXPECT_EQ(scheduler.size(), 0u);
+    });
+  }
 }
 
 TEST(GuestTimers, TimerThreadPostsExpiriesAsHostMessages) {
