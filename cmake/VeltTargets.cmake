@@ -60,12 +60,6 @@ endif()
 add_library(velt_guest_options INTERFACE)
 target_compile_options(velt_guest_options INTERFACE -ffp-contract=off -fno-fast-math -fwrapv)
 target_link_libraries(velt_guest_options INTERFACE velt_options)
-# The object check tells the one place that may call a native's body by its host form
-# (HOST_FORM_PLACES) by the object's line table: a build type without debug information
-# still gives guest code one.
-if(VELT_GUEST_OBJECT_CHECK)
-  target_compile_options(velt_guest_options INTERFACE $<$<CONFIG:Release,MinSizeRel>:-g1>)
-endif()
 # The flag reaches every program that links guest code, test programs among them; clang
 # refuses a precompiled header made without it in a file compiled with it (g++ takes
 # either), so with clang the test programs' shared header and every test program's own
@@ -340,18 +334,22 @@ set(VELT_GUEST_CODE_OPTIONS -Werror=deprecated-declarations)
 set(VELT_GUEST_CODE_DEFINITIONS VELT_GUEST_CODE)
 
 # velt_guest_library(NAME SOURCES ... [LIBS ...] [GUEST_LIBS ...] [GUEST_CALLS ...]
-# [INCLUDE dir] [WITHOUT_TOOLKIT]): one guest subsystem. Its functions register themselves by static
-# declaration, so whoever links it takes every object file: programs link guest code
-# whole, once (velt_link_guest_code, or WHOLE_LIBS of a test), and a guest library never
-# links another one. GUEST_LIBS names the guest libraries whose headers it includes,
-# subsystems below it in the order of the guest subsystems (velt_guest_order) or the
-# runtime start; GUEST_CALLS names the subsystems above it that it calls, only through
-# their typed calls (calls/<owner>.h, which includes the owner's headers). Their code
-# comes with the program's whole link. WITHOUT_TOOLKIT: a library of declarations below the
-# guest toolkit (the runtime's native services), which uses only the guest views of the
+# [HOST_FORM_CALLER function source] [INCLUDE dir] [WITHOUT_TOOLKIT]): one guest subsystem.
+# Its functions register themselves by static declaration, so whoever links it takes every
+# object file: programs link guest code whole, once (velt_link_guest_code, or WHOLE_LIBS
+# of a test), and a guest library never links another one. GUEST_LIBS names the guest
+# libraries whose headers it includes, subsystems below it in the order of the guest
+# subsystems (velt_guest_order) or the runtime start; GUEST_CALLS names the subsystems
+# above it that it calls, only through their typed calls (calls/<owner>.h, which includes
+# the owner's headers). Their code comes with the program's whole link. HOST_FORM_CALLER
+# names the native whose body one place of guest code calls by its host form
+# (HOST_FORM_PLACES of tools/guest_calls/rules.py) and the source of the library that is
+# that place: compiled as an object of its own, outside the batches, it is the one object
+# the object check lets call the body so. WITHOUT_TOOLKIT: a library of declarations below
+# the guest toolkit (the runtime's native services), which uses only the guest views of the
 # runtime's core.
 function(velt_guest_library name)
-  cmake_parse_arguments(ARG "WITHOUT_TOOLKIT" "INCLUDE" "SOURCES;LIBS;GUEST_LIBS;GUEST_CALLS" ${ARGN})
+  cmake_parse_arguments(ARG "WITHOUT_TOOLKIT" "INCLUDE" "SOURCES;LIBS;GUEST_LIBS;GUEST_CALLS;HOST_FORM_CALLER" ${ARGN})
   # A subsystem includes the headers only of subsystems below it.
   string(REGEX REPLACE "^guest_" "" subsystem "${name}")
   list(FIND velt_guest_order "${subsystem}" position)
@@ -400,6 +398,17 @@ function(velt_guest_library name)
     if(in_guest EQUAL 0)
       set_target_properties(${name} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"unit/${subsystem}.h\"")
     endif()
+  endif()
+  if(ARG_HOST_FORM_CALLER)
+    list(LENGTH ARG_HOST_FORM_CALLER count)
+    list(GET ARG_HOST_FORM_CALLER -1 caller)
+    if(NOT count EQUAL 2 OR NOT caller IN_LIST ARG_SOURCES)
+      message(FATAL_ERROR "${name}: HOST_FORM_CALLER takes a native's host form and one of the library's SOURCES")
+    endif()
+    list(GET ARG_HOST_FORM_CALLER 0 native)
+    set_source_files_properties(${caller} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    get_filename_component(caller ${caller} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY VELT_HOST_FORM_CALLERS "${native}=${caller}")
   endif()
   set_property(GLOBAL APPEND PROPERTY VELT_GUEST_LIBRARIES ${name})
   # Its objects for the object check (velt_add_guest_object_check): guest code's are held
@@ -535,7 +544,9 @@ endfunction()
 # source spelled), naming the file and the function. Each library's objects are read as
 # they are compiled (scan_guest_objects.py, which reads again only the objects compiled
 # again), then the records of them all are checked together; each program that links
-# guest code (`programs`) links only once they have passed.
+# guest code (`programs`) links only once they have passed. The one native's body that
+# one place of guest code calls by its host form passes only in the object compiled from
+# that place's source (HOST_FORM_CALLER of velt_guest_library), by the compile commands.
 #
 # The check reads the objects of every guest library, so each program waits for them all.
 # The builds of the fuzz targets and of the OS services' tests under ThreadSanitizer,
@@ -570,13 +581,15 @@ function(velt_add_guest_object_check programs)
   endforeach()
   string(REPLACE ";" "\n" scan_lines "${scans}")
   file(CONFIGURE OUTPUT ${dir}/scans.txt CONTENT "${scan_lines}\n" @ONLY)
+  get_property(callers GLOBAL PROPERTY VELT_HOST_FORM_CALLERS)
+  list(TRANSFORM callers PREPEND "--host-form-caller=")
   add_custom_command(
     OUTPUT ${dir}/guest_objects.stamp
     COMMAND ${Python3_EXECUTABLE} ${tool}/check_guest_objects.py --scans ${dir}/scans.txt
             --host-forms ${VELT_GUEST_CALLS_DIR}/guest_host_forms.tsv --root ${PROJECT_SOURCE_DIR}
-            --commands ${CMAKE_BINARY_DIR}/compile_commands.json --stamp ${dir}/guest_objects.stamp
+            --commands ${CMAKE_BINARY_DIR}/compile_commands.json ${callers} --stamp ${dir}/guest_objects.stamp
     DEPENDS ${scans} ${dir}/scans.txt ${VELT_GUEST_CALLS_DIR}/guest_host_forms.tsv ${reading}
-            ${tool}/check_guest_objects.py ${tool}/source_lines.py ${PROJECT_SOURCE_DIR}/tools/guest_calls/rules.py
+            ${tool}/check_guest_objects.py ${PROJECT_SOURCE_DIR}/tools/guest_calls/rules.py
             ${PROJECT_SOURCE_DIR}/tools/guest_calls/reading.py
     COMMENT "Checking that guest code reaches guest functions only through the lookup"
     VERBATIM)

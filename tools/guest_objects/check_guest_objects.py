@@ -18,11 +18,16 @@ object of guest code relocates
   without a row is registered nowhere, and is a fault wherever it stands;
 - against the functions that hand out the rows of every registration (REGISTRATION_ROWS),
   where a row's entry is found by name and run past the lookup.
-The one place of guest code that calls a native's body by its host form
-(HOST_FORM_PLACES of tools/guest_calls/rules.py, a file and the function it calls) is let
-be: a relocation against that host form passes only where the object's line table puts it
-in that file (source_lines.py, the table's names read from the folder the object was
-compiled in), whichever function the compiler inlined the place into.
+The one native whose body guest code calls by its host form (HOST_FORM_PLACES of
+tools/guest_calls/rules.py names it, with the header it is called through) is let be in
+one object: the one the build compiled from the native's own place in guest code, that
+source alone (--host-form-caller, which the build gives from the guest library's sources
+and compiles outside the library's batches), by the build's compile commands. The check
+reads no file name from an object's debugging information, which compiler flags write
+(-ffile-prefix-map, -fdebug-prefix-map) and which an object a compiler cache brought from
+another checkout writes for that checkout: whatever an object says of its files, a
+relocation against that host form in any other object is refused, a call of the header's
+inline function among them, and so is one in a unit that holds the place with other files.
 
 A guest library compiles a batch of its files as one unit, one object: the compiler binds
 a reference to a function the same unit defines without a trace in the object. There the
@@ -36,11 +41,13 @@ reaches it.
 An object the check cannot read (of another format, or of a link-time build that holds
 only the compiler's intermediate code) fails the scan, which names it.
 
-Each fault names the file, the function (its name, address and section, from the
-generator's guest_host_forms.tsv) and where in the object.
+Each fault names the file (of the object's compile), the function (its name, address and
+section, from the generator's guest_host_forms.tsv; a native's body that stands in for
+several routines by its own name, then each of them) and where in the object.
 
   check_guest_objects.py --scans LIST --host-forms guest_host_forms.tsv --root SRC
-                         --commands compile_commands.json [--stamp FILE]
+                         --commands compile_commands.json [--host-form-caller FUNCTION=SOURCE ...]
+                         [--stamp FILE]
 
 The stamp is made where the check passes and there is none, and removed where it fails.
 
@@ -59,7 +66,6 @@ sys.dont_write_bytecode = True  # the build runs this from the source tree, whic
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'guest_calls'))
 import elf  # noqa: E402
-import source_lines  # noqa: E402
 import summary  # noqa: E402
 import units  # noqa: E402
 from rules import HOST_FORM_PLACES  # noqa: E402
@@ -67,9 +73,8 @@ from rules import HOST_FORM_PLACES  # noqa: E402
 # The names an entry's mangled name reads back with start so (summary.ENTRY_SYMBOLS).
 ENTRY_NAMES = ('guest::entry<', 'guest::abi::invoke_with<', 'guest::abi::invoke<')
 # The guest functions whose host form guest code may call in one place, by the host form's
-# qualified name: the files (from the root) where it may.
-PLACES = {function: {place for place, (named, _) in HOST_FORM_PLACES.items() if named == function}
-          for function, _ in HOST_FORM_PLACES.values()}
+# qualified name.
+PLACED = frozenset(function for function, _ in HOST_FORM_PLACES.values())
 # The functions that hand out the rows of every registration (recomp/guest_declaration.h,
 # guest/section.h), by the start of their mangled names: the runtime's start and the
 # tools read them; guest code that does can call any row's entry past the lookup.
@@ -135,12 +140,13 @@ class HostForms:
     the object compiled from the file that the generator's table (`rows`) says registers
     the function (for a function only an overlay's records name, the file that binds it):
     anywhere else it is guest code that reaches the function past the lookup, and the
-    entry of a function the table has no row for registers it nowhere."""
+    entry of a function the table has no row for registers it nowhere. A function one
+    place may call by its host form (PLACED) is called so in the object compiled from the
+    source `callers` gives for it alone (qualified name -> the source's path)."""
 
-    def __init__(self, summaries, rows, root, commands=None):
+    def __init__(self, summaries, rows, root, callers=None):
         self.root = root
-        self.commands = commands  # the compile commands (units.CompileCommands), or None
-        self.directories = {}  # object -> the folder it was compiled in
+        self.callers = callers or {}
         self.registering = {}  # qualified name -> the files (from the root) that register it
         for host, entries in rows.items():
             self.registering[host] = {row.declared.rsplit(':', 1)[0] for row in entries}
@@ -199,24 +205,12 @@ class HostForms:
             return None
         return self.entry_function(name)
 
-    def outside_their_places(self, s, names, own):
-        """The faults of the object `s` where it relocates against the host forms `names`,
-        each of a function one place may call, outside that place (and outside the
-        function's own entries, `own`)."""
-        found = []
-        for name, section, offset, file in source_lines.relocations_against(s.path, names, self.directory_of(s.path)):
-            function = self.function[name]
-            if name in own.get(section, ()) or file in {os.path.join(self.root, p) for p in PLACES[function]}:
-                continue
-            found.append(Fault(s.path, name, section, offset, function, HOST_FORM))
-        return found
-
-    def directory_of(self, path):
-        """The folder the object `path` was compiled in, by the compile commands (None
-        without them)."""
-        if path not in self.directories and self.commands is not None:
-            self.directories[path] = self.commands.unit_of(path).directory
-        return self.directories.get(path)
+    def calls_in_its_place(self, name, s):
+        """Whether relocating against the host form `name` in the object `s`, one the build
+        compiled, is its one place's call: the object was compiled from the source that may
+        call that function by its host form, alone."""
+        caller = self.callers.get(self.function[name])
+        return caller is not None and s.files == [caller]
 
 
 # How a fault reaches: by a host form, by an entry outside the function's registration, or
@@ -234,10 +228,10 @@ class Fault:
         self.function, self.how = function, how
 
 
-def faults_in(s, host_forms):
-    """Where an object relocates against a host form outside that function's own entry,
-    against an entry outside its function's registration, or against the registration
-    rows."""
+def faults_in(s, host_forms, built=True):
+    """Where an object relocates against a host form outside that function's own entry (and
+    outside its one place, in an object the build compiled: `built`), against an entry
+    outside its function's registration, or against the registration rows."""
     own = {}  # section -> the host forms its entries register here
     for entry, at in s.entries.items():
         if host_forms.registers_here(entry, s):
@@ -245,20 +239,15 @@ def faults_in(s, host_forms):
     relocated = sorted(s.outside.items()) + [(name, (section, 0)) for section, names in sorted(s.in_sections.items())
                                              for name in sorted(names)]
     found = []
-    placed = set()  # the host forms of functions one place may call, each relocation read again
     for name, (section, offset) in relocated:
         stray = host_forms.stray_entry(name, s)
         if host_forms.reached(name) and name not in own.get(section, ()):
-            if host_forms.function[name] in PLACES:
-                placed.add(name)
-            else:
+            if not (built and host_forms.calls_in_its_place(name, s)):
                 found.append(Fault(s.path, name, section, offset, host_forms.function[name], HOST_FORM))
         elif stray is not None:
             found.append(Fault(s.path, name, section, offset, stray, ENTRY))
         elif name.startswith(REGISTRATION_ROWS):
             found.append(Fault(s.path, name, section, offset, None, ROWS))
-    if placed:
-        found += host_forms.outside_their_places(s, placed, own)
     return found
 
 
@@ -306,6 +295,20 @@ def check_every_row_found(rows, owners, host_forms):
                          f'guest::entry, which the check reads ({len(missing)} functions so)')
 
 
+def read_callers(given, root):
+    """The source whose object may call each function of HOST_FORM_PLACES by its host form,
+    from FUNCTION=SOURCE (SOURCE from the root, or absolute): qualified name -> the
+    source's normalised path."""
+    callers = {}
+    for text in given:
+        function, _, source = text.partition('=')
+        if function not in PLACED or not source:
+            raise CheckError(f'--host-form-caller {text}: not FUNCTION=SOURCE for a function one place of guest code '
+                             f'may call by its host form (HOST_FORM_PLACES: {", ".join(sorted(PLACED))})')
+        callers[function] = os.path.normpath(os.path.join(root, source))
+    return callers
+
+
 def read_scans(path):
     """(role, owner, summaries) of each library's records listed in `path`."""
     libraries = []
@@ -339,9 +342,9 @@ class FileNamer:
         key = (unit.source, count)
         if key not in self.compiled:
             output = unit.compile_leading(count, self.folder)
-            self.host_forms.directories[output] = unit.directory
-            self.compiled[key] = faults_in(summary.summarize(output, unit.files[:count]), self.host_forms) \
-                if output else None
+            # The leading files compiled again are no object of the build's, and no place.
+            self.compiled[key] = None if output is None else \
+                faults_in(summary.summarize(output, unit.files[:count]), self.host_forms, built=False)
         return self.compiled[key]
 
     def name(self, fault, unit):
@@ -368,9 +371,22 @@ class FileNamer:
         return unit.files[low - 1]
 
 
-def report(fault, file, rows, root, unit):
+def reached_function(host, entries):
+    """The guest function a host form is, as a fault names it: a function at its address by
+    its call name, or a body that several rows register (a native standing in for several
+    routines, or one row under another name) by its own name, then each of its rows."""
+    at = [f'(0x{r.address:08X} in section {r.section}, declared at {r.declared})' for r in entries]
+    if len(entries) == 1 and entries[0].call == host.rsplit('::', 1)[-1]:
+        return f'the guest function {entries[0].call} {at[0]}'
+    return f'the guest function {host}, the body of ' + ', '.join(f'{r.call} {a}' for r, a in zip(entries, at))
+
+
+def report(fault, file, rows, root, unit, callers):
     if file is not None:
         where = os.path.relpath(file, root)
+        if len(unit.files) > 1 and callers.get(fault.function) == file:
+            where += (' (the place of the call, which the check lets be only in an object of its own: compile it '
+                      'outside the guest library\'s batches)')
     else:
         where = 'one of ' + ', '.join(os.path.relpath(f, root) for f in unit.files) + ' (compiled as one unit)'
     holder, is_symbol = summary.holder_of(fault.path, fault.section, fault.offset)
@@ -391,8 +407,7 @@ def report(fault, file, rows, root, unit):
         what = f'the guest function {row.call} (bound where its overlay\'s records name it, at {row.declared})'
     else:
         calls = ', '.join(dict.fromkeys(f'call::{r.call}' for r in entries))
-        what = (f'the guest function {row.call} (0x{row.address:08X} in section {row.section}, declared at '
-                f'{row.declared})')
+        what = reached_function(fault.function, entries)
     how = 'by its host form' if fault.how == HOST_FORM else 'by its registered entry, outside its registration'
     return f'error: {where} reaches {what} {how}, in {holder}, not through the lookup: call it through {calls} [{RULE}]'
 
@@ -404,14 +419,17 @@ def main():
     parser.add_argument('--root', required=True, help='the source tree, which the faults name files from')
     parser.add_argument('--commands', required=True, help='compile_commands.json, which says where each object was '
                         'compiled and names the file of a unit at fault')
+    parser.add_argument('--host-form-caller', action='append', default=[], metavar='FUNCTION=SOURCE',
+                        help='the source whose object alone may call FUNCTION (of HOST_FORM_PLACES) by its host form')
     parser.add_argument('--stamp', help='made once the check passes')
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     try:
+        callers = read_callers(args.host_form_caller, root)
         libraries = read_scans(args.scans)
         rows = read_rows(args.host_forms)
         commands = units.CompileCommands(args.commands)
-        host_forms = HostForms([s for _, _, summaries in libraries for s in summaries], rows, root, commands)
+        host_forms = HostForms([s for _, _, summaries in libraries for s in summaries], rows, root, callers)
         check_every_row_found(rows, {owner for _, owner, _ in libraries}, host_forms)
         guest = [s for role, _, summaries in libraries if role == 'guest' for s in summaries]
         lines = [f'error: {os.path.relpath(f.file, root)}:{f.line}: {f.what}: guest code reaches a guest function '
@@ -422,9 +440,9 @@ def main():
             for fault in faults:
                 unit = commands.unit_of(fault.path)
                 file = namer.name(fault, unit)
-                lines.append(report(fault, file, rows, root, unit))
+                lines.append(report(fault, file, rows, root, unit, callers))
         lines = list(dict.fromkeys(lines))
-    except (CheckError, elf.ElfError, source_lines.LineError, units.UnitError, OSError) as error:
+    except (CheckError, elf.ElfError, units.UnitError, OSError) as error:
         lines = [f'error: {error}']
     if lines:
         for line in lines:

@@ -21,10 +21,8 @@
 
 #if VELT_SPELLING == 0
 // As it stands: a call through the lookup, a table of addresses called with call_pointer,
-// a helper of the file called as any C++ function, and the one place of guest code that
-// calls a native's body by its host form, inlined here.
+// and a helper of the file called as any C++ function.
 #include "calls/callee.h"
-#include "system_library/sdk.h"
 
 namespace game {
 namespace {
@@ -35,8 +33,7 @@ int32_t twice(int32_t value) { return 2 * value; }
 
 int32_t through_the_lookup(guest::Rdram rdram) {
   constexpr guest::addr_t kTable[] = {call::callee_add.address};
-  return twice(call::callee_add(rdram, 1, 2)) + guest::call_pointer<int32_t(int32_t, int32_t)>(rdram, kTable[0], 3, 4) +
-         sdk::os_return_one_recomp(rdram);
+  return twice(call::callee_add(rdram, 1, 2)) + guest::call_pointer<int32_t(int32_t, int32_t)>(rdram, kTable[0], 3, 4);
 }
 
 }  // namespace game

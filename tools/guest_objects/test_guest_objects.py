@@ -24,7 +24,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), 'guest_calls'))
 import check_guest_objects  # noqa: E402
 import elf  # noqa: E402
 import preprocessed  # noqa: E402
-import source_lines  # noqa: E402
 import summary  # noqa: E402
 
 COMPILER = 'c++'
@@ -172,83 +171,6 @@ class ElfReading(Folder):
             self.assertIn('_ZN4game9elsewhereEi', called)
         finally:
             read.close()
-
-
-# A header's inline function and a source that calls the same function itself and through
-# the header's, which the compiler inlines where it optimizes. The source's caller stands
-# far below the template it inlines, so that its rows step back by more lines than a
-# special opcode can: by an advance of the line of a negative number.
-LINES_HEADER = '''#pragma once
-namespace game {
-int elsewhere(int);
-inline int in_header(int x) { return elsewhere(x) + 1; }
-}  // namespace game
-'''
-LINES_SOURCE = '''#include "lines.h"
-namespace game {
-template <int N> int instance(int x) { return in_header(x) + N; }
-''' + '\n' * 40 + '''int in_source(int x) { return elsewhere(x * 2) + instance<3>(x); }
-}  // namespace game
-'''
-
-
-def readelf_lines(path):
-    """The rows of an object's line table as readelf decodes them: (file name, line,
-    address) with their counts, the ends of the sequences aside."""
-    rows = {}
-    for line in readelf('--debug-dump=decodedline', path).splitlines():
-        m = re.match(r'(\S+)\s+(\d+)\s+(0x[0-9a-f]+|0)(?:\s|$)', line)
-        if m:
-            row = (m.group(1), int(m.group(2)), int(m.group(3), 16))
-            rows[row] = rows.get(row, 0) + 1
-    return rows
-
-
-class LineReading(Folder):
-    def test_the_rows_are_readelfs_and_each_call_is_at_the_file_it_was_written_in(self):
-        header = self.write('include/lines.h', LINES_HEADER)
-        for flags in (('-g',), ('-gdwarf-4',), ('-O0', '-g1'), ('-g', '-ffunction-sections')):
-            with self.subTest(flags=flags):
-                obj = self.compile('lines.cpp', LINES_SOURCE, f'-I{os.path.dirname(header)}', *flags)
-                read = elf.ElfObject(obj)
-                try:
-                    table = source_lines.LineTable(read)
-                finally:
-                    read.close()
-                ours = {}
-                for _, rows, _ in table.sequences:
-                    for address, file, line in rows:
-                        row = (os.path.basename(file), line, address)
-                        ours[row] = ours.get(row, 0) + 1
-                self.assertEqual(ours, readelf_lines(obj))
-                calls = source_lines.relocations_against(obj, {'_ZN4game9elsewhereEi'})
-                self.assertEqual({file for _, _, _, file in calls}, {header, obj[:-len('.o')]},
-                                 'the call in the header\'s function, inlined or in a section of its own, and the '
-                                 'source\'s own')
-
-    def test_relative_names_are_from_the_folder_the_build_compiled_in(self):
-        # An object compiled in another checkout, with the relative paths the compiler
-        # cache gives a compile, as the cache hands it to this one.
-        elsewhere = os.path.join(self.root, 'elsewhere')
-        self.write('elsewhere/include/lines.h', LINES_HEADER)
-        self.write('elsewhere/src/lines.cpp', LINES_SOURCE)
-        os.makedirs(os.path.join(elsewhere, 'build'))
-        subprocess.run([COMPILER, '-std=c++20', '-O2', '-g', '-I../include', '-c', '../src/lines.cpp', '-o', 'lines.o'],
-                       cwd=os.path.join(elsewhere, 'build'), check=True)
-        obj = os.path.join(elsewhere, 'build', 'lines.o')
-        here = os.path.join(self.root, 'here')
-        for directory, tree in ((None, elsewhere), (os.path.join(here, 'build'), here)):
-            with self.subTest(directory=directory):
-                calls = source_lines.relocations_against(obj, {'_ZN4game9elsewhereEi'}, directory)
-                self.assertEqual({file for _, _, _, file in calls},
-                                 {os.path.join(tree, 'include', 'lines.h'), os.path.join(tree, 'src', 'lines.cpp')})
-
-    def test_an_object_without_a_line_table_is_refused(self):
-        obj = self.compile('lines.cpp', LINES_SOURCE.replace('#include "lines.h"', LINES_HEADER), '-g0')
-        with self.assertRaisesRegex(source_lines.LineError, r'lines\.cpp\.o: no line table.*\(-g1 or more\)'):
-            source_lines.relocations_against(obj, {'_ZN4game9elsewhereEi'})
-        self.assertEqual(source_lines.relocations_against(obj, {'_ZN4game7nowhereEv'}), [],
-                         'no relocation against the symbol, no line table asked for')
 
 
 class PreprocessedReading(Folder):
@@ -436,10 +358,15 @@ class Checking(Folder):
         check_guest_objects.check_every_row_found(rows, {'beta'}, host_forms)
 
 
-# The one place of guest code that calls a native's body by its host form
-# (HOST_FORM_PLACES), at its path, and beside its call one of another host form, which the
-# place may not call.
-PLACE = 'guest/system_library/include/system_library/sdk.h'
+# The one place of guest code that calls a native's body by its host form: the header's
+# inline function (HOST_FORM_PLACES), at its path, called from the native's place, a source
+# of guest code at its own path (the stand-in of the pak device's); beside it in the header
+# a function that calls another host form, which the place may not call. The native stands
+# in for two routines, as the runtime's pak services do.
+PLACE_HEADER_PATH = 'guest/system_library/include/system_library/sdk.h'
+PLACE = 'guest/system_library/src/pak_device.cpp'
+FOREIGN = 'guest/alpha/src/foreign.cpp'
+NATIVES = 'runtime/natives.cpp'
 PLACE_HEADER = '''#pragma once
 #include <cstdint>
 int32_t os_return_one_recomp(unsigned char*, int32_t);
@@ -457,62 +384,172 @@ namespace guest {
 inline constexpr SectionNumber kSection{0};
 }
 int32_t os_return_one_recomp(guest::Rdram, int32_t) { return 1; }
-GUEST_NATIVE(guest::kSection, 0x80001200, os_return_one_recomp)
+GUEST_NATIVE_AS(guest::kSection, 0x80001200, os_return_one_recomp, os_pak_repair)
+GUEST_NATIVE_AS(guest::kSection, 0x80001300, os_return_one_recomp, os_pak_open)
 '''
 # Calls through the place, inlined where the compiler optimizes.
 THROUGH_THE_PLACE = '''
 #include "system_library/sdk.h"
 int32_t through_the_place(unsigned char* rdram) { return sdk::os_return_one_recomp(rdram); }
 '''
-# Calls of the place's other function, of the native's body by a prototype of its own, and
-# the body's address in a table.
-PAST_THE_PLACE = {
-    'another host form in the place': ('''
+ANOTHER_IN_THE_PLACE = '''
 #include "system_library/sdk.h"
 int32_t with_another(unsigned char* rdram) { return sdk::add_twice(rdram); }
-''', '_ZN4game3addEPhii'),
-    'a prototype of its own': ('''
+'''
+# Calls of the native's body by a prototype of its own, and the body's address in a table.
+PAST_THE_PLACE = {
+    'a prototype of its own': '''
 #include <cstdint>
 int32_t os_return_one_recomp(unsigned char*, int32_t);
 int32_t by_its_own_prototype(unsigned char* rdram) { return os_return_one_recomp(rdram, 0) + 1; }
-''', '_Z20os_return_one_recompPhi'),
-    'its address in a table': ('''
+''',
+    'its address in a table': '''
 #include <cstdint>
 int32_t os_return_one_recomp(unsigned char*, int32_t);
 int32_t (*const kBodies[])(unsigned char*, int32_t) = {&os_return_one_recomp};
 int32_t by_a_table(unsigned char* rdram, int i) { return kBodies[i](rdram, 0); }
-''', '_Z20os_return_one_recompPhi'),
+''',
 }
-PLACE_FORMS = HOST_FORMS + 'os_return_one_recomp\tos_return_one_recomp\t0\t0x80001200\talpha\tnative.cpp:7\n'
+BODY = '_Z20os_return_one_recompPhi'
+PLACE_FORMS = HOST_FORMS + (f'os_return_one_recomp\tos_pak_repair\t0\t0x80001200\tvivezuzor\t{NATIVES}:7\n'
+                            f'os_return_one_recomp\tos_pak_open\t0\t0x80001300\tvivezuzor\t{NATIVES}:8\n')
 
 
 class OnePlace(Folder):
-    """The one place that may call a native's body by its host form: the file and the
-    function HOST_FORM_PLACES names, wherever the compiler inlined the place."""
+    """The one place that may call a native's body by its host form: the object compiled
+    from the place's source alone, whichever file's function the compiler inlined there."""
 
     def objects(self, *flags):
-        self.assertEqual(check_guest_objects.HOST_FORM_PLACES[PLACE][0], 'os_return_one_recomp')
-        self.write(PLACE, PLACE_HEADER)
+        self.assertEqual(check_guest_objects.HOST_FORM_PLACES[PLACE_HEADER_PATH][0], 'os_return_one_recomp')
+        self.write(PLACE_HEADER_PATH, PLACE_HEADER)
         includes = [f'-I{i}' for i in INCLUDES] + [f'-I{os.path.join(self.root, "guest/system_library/include")}']
-        sources = [('callee.cpp', REGISTERED), ('native.cpp', NATIVE)]
+        sources = [('callee.cpp', REGISTERED), (NATIVES, NATIVE)]
         registering = [summary.summarize(self.compile(name, text, *includes, *flags), [os.path.join(self.root, name)])
                        for name, text in sources]
         rows = check_guest_objects.read_rows(self.write('host_forms.tsv', PLACE_FORMS))
+        callers = {'os_return_one_recomp': os.path.join(self.root, PLACE)}
 
         def faults(name, text):
             obj = summary.summarize(self.compile(name, text, *includes, *flags), [os.path.join(self.root, name)])
-            host_forms = check_guest_objects.HostForms(registering + [obj], rows, self.root)
+            host_forms = check_guest_objects.HostForms(registering + [obj], rows, self.root, callers)
+            self.assertEqual(host_forms.function[BODY], 'os_return_one_recomp')
             return {f.symbol for f in check_guest_objects.faults_in(obj, host_forms)}
         return faults
 
-    def test_only_the_place_calls_the_body_by_its_host_form(self):
+    def test_only_the_places_object_calls_the_body_by_its_host_form(self):
         for flags in (('-g',), ('-O0', '-g1')):
             with self.subTest(flags=flags):
                 faults = self.objects(*flags)
-                self.assertEqual(faults('user.cpp', THROUGH_THE_PLACE), set(), 'the place, inlined or not')
-                for name, (text, symbol) in PAST_THE_PLACE.items():
+                self.assertEqual(faults(PLACE, THROUGH_THE_PLACE), set(), 'the place, inlined or not')
+                self.assertEqual(faults(PLACE, ANOTHER_IN_THE_PLACE), {'_ZN4game3addEPhii'},
+                                 'another host form, in the place')
+                self.assertEqual(faults(FOREIGN, THROUGH_THE_PLACE), {BODY}, 'the header\'s function elsewhere')
+                for name, text in PAST_THE_PLACE.items():
                     with self.subTest(name):
-                        self.assertEqual(faults('other.cpp', text), {symbol})
+                        self.assertEqual(faults(FOREIGN, text), {BODY})
+
+
+# Debian 12's default compile flags for a package whose tree is {tree} (dpkg-buildflags'
+# CXXFLAGS, then its CPPFLAGS, as a package's build hands them to CMake).
+DEBIAN_FLAGS = ('-g', '-O2', '-ffile-prefix-map={tree}=.', '-fstack-protector-strong', '-Wformat',
+                '-Werror=format-security', '-Wdate-time', '-D_FORTIFY_SOURCE=2')
+# A source of a unit beside the place that calls nothing.
+BESIDE = ('guest/system_library/src/beside.cpp', '#include <cstdint>\nint32_t beside(int32_t x) { return x + 1; }\n')
+
+
+class ThePlaceByTheBuildsRecords(Folder):
+    """The scans and the check as the build runs them, on the build's compile commands: the
+    place is the object the build compiled from the place's source alone, whatever the
+    object's debugging information says of its files (what compiler flags wrote there, or
+    a compiler cache that brought the object from another checkout)."""
+
+    def compile_in(self, tree, relative, flags):
+        """Compiles a file of `tree` in its build folder as the build does (absolute paths):
+        the compile command and the object."""
+        source = os.path.join(tree, relative)
+        obj = os.path.join(tree, 'build', relative.replace('/', '_') + '.o')
+        arguments = [COMPILER, '-std=c++20', '-O2', '-g', *(f'-I{i}' for i in INCLUDES),
+                     f'-I{os.path.join(tree, "guest/system_library/include")}', f'-I{os.path.join(tree, "out")}',
+                     *(f.format(tree=tree, file=source) for f in flags), '-o', obj, '-c', source]
+        os.makedirs(os.path.dirname(obj), exist_ok=True)
+        result = subprocess.run(arguments, cwd=os.path.join(tree, 'build'), capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return {'directory': os.path.join(tree, 'build'), 'file': source, 'arguments': arguments}, obj
+
+    def lay_out(self, tree, files):
+        for relative, text in files.items():
+            self.write(os.path.relpath(os.path.join(tree, relative), self.root), text)
+
+    def check(self, relative, text, flags=(), elsewhere=False, unit_with=None):
+        """Builds the natives, and the file `relative` (of `text`, compiled with `flags`, in
+        another checkout where `elsewhere`, in one unit before `unit_with` where given) as
+        the guest library of its folder; then the scans and the check: the check's errors."""
+        tree = os.path.join(self.root, 'tree')
+        files = {PLACE_HEADER_PATH: PLACE_HEADER, 'callee.cpp': REGISTERED, NATIVES: NATIVE, relative: text,
+                 'out/unit/system_library.h': '#pragma once\n'}
+        if unit_with:
+            files[unit_with[0]] = unit_with[1]
+            files['build/unity_0_cxx.cxx'] = ''.join(f'#include "unit/system_library.h"\n#include "{tree}/{f}"\n'
+                                                     for f in (relative, unit_with[0]))
+            relative = 'build/unity_0_cxx.cxx'
+        self.lay_out(tree, files)
+        runtime = [self.compile_in(tree, name, ()) for name in ('callee.cpp', NATIVES)]
+        entry, obj = self.compile_in(tree, relative, flags)
+        if elsewhere:
+            other = os.path.join(self.root, 'other')
+            self.lay_out(other, files)
+            shutil.copy(self.compile_in(other, relative, flags)[1], obj)
+        commands = self.write('compile_commands.json', json.dumps([e for e, _ in runtime] + [entry]))
+        owner = relative.split('/')[1] if relative.startswith('guest/') else 'system_library'
+        scans = []
+        for role, name, objects in (('runtime', 'vivezuzor', [o for _, o in runtime]), ('guest', owner, [obj])):
+            listing = self.write(f'{name}.objects', '\n'.join(objects) + '\n')
+            out = os.path.join(self.root, f'{name}.json')
+            result = subprocess.run([sys.executable, os.path.join(HERE, 'scan_guest_objects.py'), '--role', role,
+                                     '--owner', name, '--objects', listing, '--commands', commands, '--root', tree,
+                                     '--out', out], capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            scans.append(out)
+        result = subprocess.run([sys.executable, os.path.join(HERE, 'check_guest_objects.py'),
+                                 '--scans', self.write('scans.txt', '\n'.join(scans) + '\n'),
+                                 '--host-forms', self.write('host_forms.tsv', PLACE_FORMS), '--root', tree,
+                                 '--commands', commands, f'--host-form-caller=os_return_one_recomp={tree}/{PLACE}'],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode != 0, bool(result.stderr.strip()), result.stderr)
+        return result.stderr.splitlines()
+
+    def test_the_place_passes_whatever_its_object_says_of_its_files(self):
+        cases = [
+            ('as the build compiles it', ()),
+            ('its paths mapped out of the tree', ('-ffile-prefix-map={tree}/=',)),
+            ('with Debian\'s flags', DEBIAN_FLAGS),
+        ]
+        for name, flags in cases:
+            with self.subTest(name):
+                self.assertEqual(self.check(PLACE, THROUGH_THE_PLACE, flags), [])
+        with self.subTest('compiled in another checkout'):
+            self.assertEqual(self.check(PLACE, THROUGH_THE_PLACE, elsewhere=True), [])
+
+    def test_any_other_object_is_refused_naming_its_source_and_the_body(self):
+        body = r'the guest function os_return_one_recomp, the body of os_pak_repair \(0x80001200 in section 0, .*\), ' \
+               r'os_pak_open \(0x80001300 in section 0, .*\) by its host form'
+        in_a_unit = r'\(the place of the call, which the check lets be only in an object of its own: .*\) '
+        cases = [
+            ('a file that calls the header\'s function', FOREIGN, THROUGH_THE_PLACE, {}, '', body),
+            ('a file whose line table names the header', FOREIGN, PAST_THE_PLACE['a prototype of its own'],
+             {'flags': (f'-fdebug-prefix-map={{file}}={{tree}}/{PLACE_HEADER_PATH}',)}, '', body),
+            ('a file compiled in another checkout', FOREIGN, THROUGH_THE_PLACE, {'elsewhere': True}, '', body),
+            ('another host form in the place', PLACE, ANOTHER_IN_THE_PLACE, {}, '',
+             r'the guest function add \(0x80001000 in section 0, declared at callee.cpp:8\) by its host form'),
+            ('the place in one unit with another file', PLACE, THROUGH_THE_PLACE, {'unit_with': BESIDE}, in_a_unit,
+             body),
+        ]
+        for name, relative, text, how, where, reached in cases:
+            with self.subTest(name):
+                errors = self.check(relative, text, **how)
+                self.assertEqual(len(errors), 1, errors)
+                self.assertRegex(errors[0], rf'^error: {re.escape(relative)} {where}reaches {reached}, in .*'
+                                            r'\[reaches-a-host-form\]$')
 
 
 class Scanning(Folder):
