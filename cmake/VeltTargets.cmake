@@ -82,11 +82,13 @@ set(VELT_TEST_COMPILE_OPTIONS -Og -g1 CACHE STRING
   "Compile options of the test programs' own sources in optimised builds (empty: the build type's flags)")
 option(VELT_TEST_PRECOMPILED_HEADERS "Precompile GoogleTest's and the standard headers for test programs" ON)
 
-# The test programs' own compile options (VELT_TEST_COMPILE_OPTIONS in optimised builds).
+# The test programs' own compile options (VELT_TEST_COMPILE_OPTIONS in optimised builds:
+# every build type but Debug, and so a build of no type, whose flags are the distribution's
+# own, as a package is built: g++ 12 at -O2 warns of bounds it cannot prove in the standard
+# library's string and vector code the tests inline).
 function(velt_test_compile_options target)
   if(VELT_TEST_COMPILE_OPTIONS)
-    target_compile_options(${target} PRIVATE
-      "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${VELT_TEST_COMPILE_OPTIONS}>")
+    target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:${VELT_TEST_COMPILE_OPTIONS}>")
   endif()
 endfunction()
 

@@ -474,7 +474,8 @@ TEST(GameWindow, AQuitSignalWhileTheEventsArePumpedQuitsCleanly) {
 // writer is stopped as the runtime stops it, and the program ends as the program does.
 // Its standard error goes to "stderr.txt" in the program's folder.
 int run_window_with_a_save_at_the_quit(const fs::path& program_folder) {
-  std::freopen((program_folder / "stderr.txt").c_str(), "w", stderr);
+  if (std::freopen((program_folder / "stderr.txt").c_str(), "w", stderr) == nullptr)
+    return 1;  // the scenario's log cannot be written: the test sees it end before the window
   frontend::override_program_folder(program_folder);
   frontend::install_quit_signals();
   platform::set_error_message_handler([](const char* text) { frontend::show_error_box(text); });

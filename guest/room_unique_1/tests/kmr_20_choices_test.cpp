@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,9 +29,12 @@ namespace kmr_20_choices_test {
 namespace {
 
 std::vector<std::string> calls_seen;
-void note(const char* format, auto... values) {
+[[gnu::format(printf, 1, 2)]] void note(const char* format, ...) {
   char line[128];
-  std::snprintf(line, sizeof line, format, values...);
+  std::va_list values;
+  va_start(values, format);
+  std::vsnprintf(line, sizeof line, format, values);
+  va_end(values);
   calls_seen.push_back(line);
 }
 void open_menu(guest::Rdram, PopupMenuRecord menu) { note("open %X", menu.address()); }
