@@ -3,9 +3,10 @@
 # touches apt when something is missing. Runs as root on a fresh Debian 12.
 set -euo pipefail
 
-# xxhash is xxhsum, which prints the digest a build registers (tools/run.sh --help).
+# xxhash is xxhsum, which prints the digest a build registers (tools/run.sh --help);
+# dpkg-dev is dpkg-buildflags, Debian's default build flags, which tools/test.sh builds with.
 packages=(
-  g++ cmake ninja-build ccache lld pkg-config clang libclang-rt-14-dev
+  g++ cmake ninja-build ccache lld pkg-config clang libclang-rt-14-dev dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev libconcurrentqueue-dev
   libstb-dev libxxhash-dev zlib1g-dev libzstd-dev libasmjit-dev python3

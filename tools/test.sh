@@ -2,8 +2,9 @@
 # Installs what is missing, builds and runs every test with warnings as errors; then
 # builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit
 # and fuzz tests there, with clang and libFuzzer for the fuzz targets, and with
-# ThreadSanitizer for the OS services' tests, and builds one subset of the components.
-# The four builds are the presets of CMakePresets.json.
+# ThreadSanitizer for the OS services' tests, and builds one subset of the components and
+# the guest code with Debian's default build flags. The four builds are the presets of
+# CMakePresets.json.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -35,6 +36,23 @@ cmake --preset release -B build/subset -DVELT_COMPONENTS=vyre -DVELT_WERROR=ON >
 started=$(date +%s)
 cmake --build build/subset -j "$jobs"
 stages+=("$(python3 tools/build_times/build_times.py build/subset --stage subset --since "$started")")
+# The guest code with Debian's default build flags, as a distribution builds a package
+# (dpkg-buildflags in the tree, so that -ffile-prefix-map maps the tree as Debian passes
+# it; the preprocessor's flags joined to the compilers', no build type), and with the
+# compiler given the tree's own paths, as a package's build without the cache's base
+# folder gives them: the object check, which must let the native's place be whatever the
+# flags write of its files, and the guest test program whose format the flags hold to a
+# literal. The cache then serves only this checkout: about 90 s of compiles on 10 cores
+# the first time, 15 s after.
+buildflags() { dpkg-buildflags --get "$1"; }
+cmake -S . -B build/debian -G Ninja -DCMAKE_BUILD_TYPE=None -DVELT_COMPONENTS=guest -DVELT_WERROR=ON \
+  -DCMAKE_C_FLAGS="$(buildflags CFLAGS) $(buildflags CPPFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(buildflags CXXFLAGS) $(buildflags CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(buildflags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(buildflags LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(buildflags LDFLAGS)" >/dev/null
+started=$(date +%s)
+env -u CCACHE_BASEDIR cmake --build build/debian -j "$jobs" --target velt_guest_object_check guest_room_unique_1_tests
+stages+=("$(python3 tools/build_times/build_times.py build/debian --stage debian --since "$started")")
 printf 'Stage times on %d cores:\n' "$jobs"
 printf '%s\n' "${stages[@]}"
 printf 'all, with the set-up %5d s\n' "$SECONDS"
