@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "fatal.h"
+#include "recomp/guest_memory.h"
+#include "state_image.h"
 #include "try_wait.h"
 #include "wait_queue.h"
 #include "zuvududezi/os_records.h"
@@ -83,8 +85,9 @@ void set_waiting(bool waits) {
   note_if_caught_up();
 }
 
-// The queue record, after making sure its fields describe a ring that can exist. A record
-// whose fields describe none is the guest's fault and ends the program, unless a loaded
+// The queue record, after making sure its fields describe a ring that can exist in guest
+// memory. A record whose fields describe none (its numbers out of range, or its messages
+// where guest memory is not) is the guest's fault and ends the program, unless a loaded
 // state may have brought it (pass_over_broken_ring): there is no ring then, and the
 // queue takes no message and holds none.
 std::optional<MessageQueueRecord> checked_queue(uint8_t* rdram, uint32_t queue) {
@@ -96,6 +99,21 @@ std::optional<MessageQueueRecord> checked_queue(uint8_t* rdram, uint32_t queue) 
     return std::nullopt;
   }
   return MessageQueueRecord(rdram, queue);
+}
+
+// The first of `bytes` bytes from `start` that is not guest memory, if any. Guest memory
+// begins and ends on pages (the direct windows, and every mapped range, whose size is a
+// multiple of a page and its start one of its size), so one byte tells for its page.
+// guest::mapped looks at a span's two ends alone: a ring from one window into a mapped
+// range passes over the memory between them, which is none.
+std::optional<uint64_t> first_byte_outside_guest_memory(uint32_t start, uint64_t bytes) {
+  constexpr uint64_t kPage = 0x1000;
+  const uint64_t end = uint64_t{start} + bytes;
+  for (uint64_t at = start; at < end; at = (at / kPage + 1) * kPage) {
+    if (at > UINT32_MAX || !guest::mapped(static_cast<uint32_t>(at), 1))
+      return at;
+  }
+  return std::nullopt;
 }
 
 // A queue a guest thread stores a message in or takes one from.
@@ -220,8 +238,8 @@ int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_
   return 0;
 }
 
-std::string queue_ring_fault(uint8_t* rdram, uint32_t queue) {
-  const MessageQueueRecord q(rdram, queue);
+std::string ring_numbers_fault(uint8_t* memory, uint32_t queue) {
+  const MessageQueueRecord q(memory, queue);
   const int32_t capacity = q.capacity();
   const int32_t valid = q.valid();
   const int32_t first = q.first();
@@ -232,6 +250,22 @@ std::string queue_ring_fault(uint8_t* rdram, uint32_t queue) {
   if (first < 0 || first >= capacity)
     return "has first index " + std::to_string(first) + " outside its capacity " + std::to_string(capacity);
   return {};
+}
+
+std::string ring_span(uint32_t messages, int32_t capacity) {
+  return "keeps its messages at " + hex(messages) + " through " + hex(messages + ring_bytes(capacity) - 1);
+}
+
+std::string queue_ring_fault(uint8_t* rdram, uint32_t queue) {
+  if (std::string fault = ring_numbers_fault(rdram, queue); !fault.empty())
+    return fault;
+  const MessageQueueRecord q(rdram, queue);
+  const std::optional<uint64_t> outside = first_byte_outside_guest_memory(q.messages(), ring_bytes(q.capacity()));
+  if (!outside)
+    return {};
+  if (*outside == q.messages())
+    return ring_span(q.messages(), q.capacity()) + ", whose start lies outside guest memory";
+  return ring_span(q.messages(), q.capacity()) + ", which leave guest memory at " + hex(*outside);
 }
 
 std::vector<uint32_t> used_queue_records(uint8_t* rdram) {

@@ -116,10 +116,14 @@ std::string walk_run_queue(uint8_t* image, const std::vector<LiveThread>& live, 
 std::string image_queue_fault(uint8_t* image, uint32_t queue) {
   if (std::string fault = image_place_fault(queue, MessageQueueRecord::kSize, kWordAlignment); !fault.empty())
     return fault;
-  if (std::string fault = queue_ring_fault(image, queue); !fault.empty())
+  if (std::string fault = ring_numbers_fault(image, queue); !fault.empty())
     return fault;
   const MessageQueueRecord q(image, queue);
-  const uint64_t bytes = 4 * uint64_t{static_cast<uint32_t>(q.capacity())};
+  const uint64_t bytes = ring_bytes(q.capacity());
+  if (!image_place_fault(q.messages(), 1, 1).empty())
+    return ring_span(q.messages(), q.capacity()) + ", whose start lies outside the state's memory";
+  if (!image_place_fault(q.messages(), bytes, 1).empty())
+    return ring_span(q.messages(), q.capacity()) + ", whose end lies past the state's memory";
   if (std::string fault = image_place_fault(q.messages(), bytes, kWordAlignment); !fault.empty())
     return "keeps its messages at " + hex(q.messages()) + ", which " + fault;
   return {};
@@ -164,7 +168,9 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<Posted
     lists.push_back(list);
   }
   // A queue used in this run is the image's where one of its lists is linked: a thread
-  // of this run waits in it, or its first record says it waits there.
+  // of this run waits in it, or its first record says it waits there. One the image links
+  // from no list is not judged: the game makes queues on its threads' stacks for one
+  // request, and at the state's moment their memory holds other data.
   for (const uint32_t queue : used_queue_records(rdram)) {
     bool linked = false;
     for (const uint32_t list : {receivers_list(queue), senders_list(queue)}) {

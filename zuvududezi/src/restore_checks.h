@@ -18,8 +18,9 @@ std::string check_places(uint8_t* rdram, uint8_t* image);
 // thread (its context word a handle) is a thread that runs here.
 std::string check_records(uint8_t* rdram, uint8_t* image);
 // Why the queue at `queue` has no ring in the image that the queue code can take (its
-// record outside the image or unaligned, its fields out of range, or its messages outside
-// the image); empty when it has one. A message to it would end the program.
+// record outside the image or unaligned, its numbers out of range, or its messages, from
+// the ring's start through its end, not all inside the image, or unaligned); empty when
+// it has one. Once the image is loaded, the queue would take no message.
 std::string image_queue_fault(uint8_t* image, uint32_t queue);
 
 // A queue the services send to on their own once the state is loaded (an armed timer's,

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "os_fixture.h"
+#include "recomp/memory.h"
 #include "recomp/state_bounds.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
@@ -184,9 +185,10 @@ TEST(RestoredState, AThreadTheStateHasThatDoesNotRunHereIsNamed) {
 // says it waits in; every queue whose lists the image links, every armed timer's (a
 // row's timers, listed in the services' block) and every queue this run registered an
 // event's message to (the VI's retrace event, the SP, SI, AI and DP events) is a ring
-// the queue code can take, its messages in the image: the services' first message to
-// one that is not would end the program.
-// An address outside the image and one not aligned are told apart. Each edit is
+// the queue code can take, its messages in the image from the ring's start through its
+// end: the services' first message to one that is not would find no ring. An address
+// outside the image and one not aligned are told apart, and a ring whose start lies
+// outside the image from one whose end lies past it. Each edit is
 // refused with what it found, the process lives on, and the image as it was taken
 // still restores.
 TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
@@ -319,7 +321,16 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
            MessageQueueRecord(image, queue_record(1)).capacity() = 0;
          },
          "the queue at 0x80110020, whose wait list the state links, has capacity 0"},
-        // At another moment the memory of a queue used in this run may hold other data.
+        {"a waited-in queue keeping its messages on the null page",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).messages() = 0x10; },
+         "the queue at 0x80110000, whose wait list the state links, keeps its messages at 0x00000010 through "
+         "0x0000001F, whose start lies outside the state's memory"},
+        {"a waited-in queue of a ring larger than the image",
+         [](uint8_t* image) { MessageQueueRecord(image, queue_record(0)).capacity() = 0x1000000; },
+         "the queue at 0x80110000, whose wait list the state links, keeps its messages at 0x80120000 through "
+         "0x8411FFFF, whose end lies past the state's memory"},
+        // At another moment the memory of a queue used in this run may hold other data (a
+        // queue the game made on a thread's stack for one request).
         {"a used queue the state does not link, of capacity 0",
          [](uint8_t* image) { MessageQueueRecord(image, queue_record(1)).capacity() = 0; }, ""},
         {"a timer's queue that is not aligned",
@@ -335,8 +346,8 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
            set_timer_queue(image, queue_record(1));
            MessageQueueRecord(image, queue_record(1)).messages() = 0;
          },
-         "the timer at 0x80140000 sends to 0x80110020, a queue that keeps its messages at 0x00000000, which lies "
-         "outside the state's memory",
+         "the timer at 0x80140000 sends to 0x80110020, a queue that keeps its messages at 0x00000000 through "
+         "0x0000000F, whose start lies outside the state's memory",
          {timer}},
         // The queues the services send the events' messages to, as this run registered
         // them: each is the image's once the state is loaded.
@@ -354,8 +365,12 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
          "the VI event sends to 0x801100A0, a queue that has first index 4 outside its capacity 4"},
         {"the VI event's queue keeping its messages across the image's end",
          [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).messages() = 0x83FFFFF8; },
-         "the VI event sends to 0x801100A0, a queue that keeps its messages at 0x83FFFFF8, which lies outside the "
-         "state's memory"},
+         "the VI event sends to 0x801100A0, a queue that keeps its messages at 0x83FFFFF8 through 0x84000007, whose "
+         "end lies past the state's memory"},
+        {"the VI event's queue of a ring larger than the image",
+         [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).capacity() = 0x1000000; },
+         "the VI event sends to 0x801100A0, a queue that keeps its messages at 0x80120500 through 0x841204FF, whose "
+         "end lies past the state's memory"},
         {"the VI event's queue keeping its messages unaligned",
          [&](uint8_t* image) { MessageQueueRecord(image, event_queue(kVi)).messages() = queue_messages(5) + 2; },
          "the VI event sends to 0x801100A0, a queue that keeps its messages at 0x80120502, which is not aligned"},
@@ -501,10 +516,11 @@ TEST(RestoredState, AWaiterTheLoadCouldNotSeeIsDroppedWhenAMessageComes) {
 // A queue this run used that the state links from no list is not the load's to judge:
 // at the state's moment its memory may hold other data (a queue made on a thread's stack
 // for one request, made again before its next use). The restored game's own use of such
-// a queue whose ring cannot exist is its own fault, not the program's end: the queue
-// takes no message (a send, a jam, a host message) and holds none (a take, its count), a
-// warning names it once, a thread that would wait on it waits in no list, for good, and
-// the other threads go on. Before any load the same record ends the program.
+// a queue whose ring cannot exist (its numbers out of range, or its messages where guest
+// memory is not) is its own fault, not the program's end: the queue takes no message (a
+// send, a jam, a host message) and holds none (a take, its count), a warning names it
+// once, a thread that would wait on it waits in no list, for good, and the other threads
+// go on. Before any load the same record ends the program.
 TEST(RestoredState, AQueueTheLoadCouldNotJudgeWhoseRingCannotExistFailsTheGamesOwnUse) {
   struct Ring {
     const char* fault;
@@ -515,6 +531,19 @@ TEST(RestoredState, AQueueTheLoadCouldNotJudgeWhoseRingCannotExistFailsTheGamesO
       {"has capacity -4", [](const MessageQueueRecord& q) { q.capacity() = -4; }},
       {"holds 5 messages but has capacity 4", [](const MessageQueueRecord& q) { q.valid() = 5; }},
       {"has first index 4 outside its capacity 4", [](const MessageQueueRecord& q) { q.first() = 4; }},
+      {"keeps its messages at 0x00000010 through 0x0000001F, whose start lies outside guest memory",
+       [](const MessageQueueRecord& q) { q.messages() = 0x10; }},
+      {"keeps its messages at 0xA07FFFF8 through 0xA0800007, which leave guest memory at 0xA0800000",
+       [](const MessageQueueRecord& q) { q.messages() = 0xA07FFFF8; }},
+      // Both ends are guest memory, and the slot a send writes lies between them, where
+      // none is.
+      {"keeps its messages at 0xA0000000 through 0xC0000FFF, which leave guest memory at 0xA0800000",
+       [](const MessageQueueRecord& q) {
+         recomp::set_mapped_range(0, recomp::MappedRange{1, 0xC0000000, 0x100000, 0x1000});
+         q.capacity() = (0xC0001000 - recomp::kUncachedWindow) / 4;
+         q.messages() = recomp::kUncachedWindow;
+         q.first() = recomp::kRamSize / 4;
+       }},
   };
   const platform::testing::ChildResult result = platform::testing::run_in_child([] {
     Scenario s;
@@ -575,7 +604,7 @@ TEST(RestoredState, AQueueTheLoadCouldNotJudgeWhoseRingCannotExistFailsTheGamesO
   });
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
   for (size_t i = 0; i < std::size(kRings); ++i) {
-    char warning[160];
+    char warning[256];
     std::snprintf(warning, sizeof warning,
                   "[WARN] Message queue at 0x%08X, from a loaded state, %s: it takes no message and holds none.\n",
                   queue_record(1 + static_cast<int>(i)), kRings[i].fault);

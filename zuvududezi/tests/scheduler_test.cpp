@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "os_fixture.h"
+#include "recomp/memory.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/scheduler.h"
@@ -204,29 +205,28 @@ TEST(MessageQueues, JamGoesToTheFrontAndReceiveMayDiscard) {
   });
 }
 
-// A ring of the largest capacity a record can hold, its first index two slots from the
-// end: the slots past the end wrap to the ring's start, where first + valid and a jam's
-// first + capacity - 1 pass 2^31. Each message lands in the word the ring's slot names
-// (its index taken modulo the capacity, the array's address wrapping at 2^32 as the
-// guest's own does), and they come out in the ring's order with no record found corrupt.
-TEST(MessageQueues, ARingOfTheLargestCapacityWrapsItsIndexesAtItsEnd) {
+// The largest ring guest memory holds from the queue's array on (the cached window, the
+// read-write part after it and the uncached window follow each other with no gap), its
+// first index two slots from the end: the slots past the end wrap to the ring's start.
+// Each message lands in the word the ring's slot names (its index taken modulo the
+// capacity), the last slot the last word of the uncached window, and they come out in
+// the ring's order with no record found corrupt.
+TEST(MessageQueues, ARingAsLargeAsGuestMemoryHoldsWrapsItsIndexesAtItsEnd) {
   EXPECT_CHILD_OK([] {
     uint8_t* rdram = test_rdram();
     mark_game_thread();
-    constexpr int64_t kCapacity = INT32_MAX;
-    const MessageQueueRecord q = make_queue(rdram, 0, static_cast<int32_t>(kCapacity));
-    q.first() = static_cast<int32_t>(kCapacity - 2);
-    const auto word_of_slot = [&](int64_t slot) {
-      return static_cast<uint32_t>(q.messages() + 4 * (slot % kCapacity));
-    };
+    const int64_t capacity = (int64_t{recomp::kUncachedWindow} + recomp::kRamSize - queue_messages(0)) / 4;
+    const MessageQueueRecord q = make_queue(rdram, 0, static_cast<int32_t>(capacity));
+    q.first() = static_cast<int32_t>(capacity - 2);
+    const auto word_of_slot = [&](int64_t slot) { return static_cast<uint32_t>(q.messages() + 4 * (slot % capacity)); };
     for (uint32_t m : {1u, 2u, 3u, 4u})
       EXPECT_EQ(guest_queue_send(rdram, q.address(), m, 0), 0);
     EXPECT_EQ(guest_queue_jam(rdram, q.address(), 5, 0), 0);
-    EXPECT_EQ(q.first(), kCapacity - 3);
+    EXPECT_EQ(q.first(), capacity - 3);
     EXPECT_EQ(q.valid(), 5);
     for (int64_t k = 0; k < 5; ++k) {
       const uint32_t expected = k == 0 ? 5u : static_cast<uint32_t>(k);
-      EXPECT_EQ(guest::load<uint32_t>(rdram, word_of_slot(kCapacity - 3 + k)), expected) << "slot " << k;
+      EXPECT_EQ(guest::load<uint32_t>(rdram, word_of_slot(capacity - 3 + k)), expected) << "slot " << k;
     }
     const uint32_t out = 0x80130000;
     std::vector<uint32_t> received;
@@ -497,6 +497,26 @@ TEST(GuestRecords, ImpossibleFieldsAreFatalAndNamed) {
        "Message queue at 0x80110000 holds 3 messages but has capacity 2"},
       {"first outside", [](uint8_t* r) { make_queue(r, 0, 2).first() = -1; },
        "Message queue at 0x80110000 has first index -1"},
+      {"messages on the null page", [](uint8_t* r) { make_queue(r, 0, 4).messages() = 0x10; },
+       "Message queue at 0x80110000 keeps its messages at 0x00000010 through 0x0000001F, whose start lies outside "
+       "guest memory"},
+      {"messages past the uncached window", [](uint8_t* r) { make_queue(r, 0, 4).messages() = 0xA07FFFF8; },
+       "Message queue at 0x80110000 keeps its messages at 0xA07FFFF8 through 0xA0800007, which leave guest memory "
+       "at 0xA0800000"},
+      {"the largest capacity a record holds", [](uint8_t* r) { make_queue(r, 0, INT32_MAX); },
+       "Message queue at 0x80110000 keeps its messages at 0x80120000 through 0x28011FFFB, which leave guest memory "
+       "at 0xA0800000"},
+      // Both ends are guest memory, and the slot the send writes lies between them, where
+      // none is.
+      {"messages from a window into a mapped range",
+       [](uint8_t* r) {
+         recomp::set_mapped_range(0, recomp::MappedRange{1, 0xC0000000, 0x100000, 0x1000});
+         const MessageQueueRecord q = make_queue(r, 0, (0xC0001000 - recomp::kUncachedWindow) / 4);
+         q.messages() = recomp::kUncachedWindow;
+         q.first() = recomp::kRamSize / 4;
+       },
+       "Message queue at 0x80110000 keeps its messages at 0xA0000000 through 0xC0000FFF, which leave guest memory "
+       "at 0xA0800000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -31,8 +31,19 @@ int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_
 inline uint32_t receivers_list(uint32_t queue) { return queue; }
 inline uint32_t senders_list(uint32_t queue) { return queue + 4; }
 
-// Why the queue record's fields describe no ring that can exist (its capacity, its
-// count or its first index out of range); empty when they describe one.
+// Why the numbers of the queue record at `queue` in `memory` (guest memory, or an image
+// of it in its layout) describe no ring that can exist: its capacity, its count or its
+// first index out of range; empty when they describe one.
+std::string ring_numbers_fault(uint8_t* memory, uint32_t queue);
+// The bytes a ring of `capacity` messages takes, for a capacity the numbers allow.
+inline uint64_t ring_bytes(int32_t capacity) { return 4 * uint64_t{static_cast<uint32_t>(capacity)}; }
+// Where a ring lies, as the messages about a queue say it: "keeps its messages at
+// 0x80120000 through 0x8012000F".
+std::string ring_span(uint32_t messages, int32_t capacity);
+// Why the queue record's fields describe no ring the queue code can take in guest memory:
+// its numbers (ring_numbers_fault), or its messages, from its first slot through the
+// ring's end, not all guest memory; empty when they describe one. A message to such a
+// ring would touch memory that is none.
 std::string queue_ring_fault(uint8_t* rdram, uint32_t queue);
 // Every queue record a guest thread has stored a message in or taken one from in this
 // run, in no particular order. On the thread holding the turn.

@@ -63,12 +63,13 @@ std::string host_busy_reason();
 // in none) as the same thread; every thread record the image has as a thread of this
 // run (those that live now, every record a thread was created at in this run) lives
 // now; every wait list and the run queue the image links ends and holds only threads
-// that live now; and every queue the services will send to on their own (the state's
-// armed timers', the VI's retrace event's, the registered SP, SI, AI and DP events') is
-// a ring in the image the queue code can take (see restore_checks.h). `host_records` is
-// the state's block of the services' records (host_records_for_state), null for a state
-// that has none; a malformed one is named. Else the first thread, list, record or host work that
-// differs. Called by the thread holding the turn.
+// that live now; every queue the services will send to on their own (the state's
+// armed timers', the VI's retrace event's, the registered SP, SI, AI and DP events') and
+// every queue this run used whose wait list the image links is a ring in the image the
+// queue code can take (see restore_checks.h). `host_records` is the state's block of the
+// services' records (host_records_for_state), null for a state that has none; a malformed
+// one is named. Else the first thread, list, record, queue or host work that differs.
+// Called by the thread holding the turn.
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records = nullptr);
 
 // Once the image is in guest memory: the run queue is the one its records link, the
@@ -86,14 +87,16 @@ void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_rec
 // timer that fell due during the hold is due, 0).
 std::vector<uint8_t> host_records_for_state(uint8_t* rdram);
 
-// For a queue whose record describes no ring that can exist (`fault`, as
-// queue_ring_fault names it), which a guest thread or a host message uses: once a state
-// was loaded, it may be memory of the saved run that the load could not judge (a queue
-// this run used that the state links from no list: at the state's moment the same memory
-// may hold other data). It is then the guest's own fault: a warning names the queue (once)
-// and the answer is true, and the queue takes no message and holds none (an operation
-// that would block waits for good, in no list). Before any load such a record is the
-// guest's broken record, and the answer is false.
+// For a queue whose record describes no ring that can exist in guest memory (`fault`, as
+// queue_ring_fault names it: its numbers out of range, or its messages where guest memory
+// is not), which a guest thread or a host message uses: once a state was loaded, it may
+// be memory of the saved run that the load could not judge (a queue this run had not used
+// when the state was loaded, or one it used that the state links from no list: at the
+// state's moment the same memory may hold other data), or the restored game's own doing.
+// It is then the guest's own fault: a warning names the queue (once) and the answer is
+// true, and the queue takes no message and holds none (an operation that would block
+// waits for good, in no list). Before any load such a record is the guest's broken
+// record, and the answer is false.
 bool pass_over_broken_ring(uint32_t queue, const std::string& fault);
 
 // For a wait list a message is to wake the first thread of: once a state was loaded,
