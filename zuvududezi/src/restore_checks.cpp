@@ -207,4 +207,19 @@ std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<Posted
   return {};
 }
 
+std::string check_dropped_timers(uint8_t* rdram, uint8_t* image, const std::vector<DroppedTimer>& dropped) {
+  const std::vector<LiveThread> live = live_threads(rdram);
+  for (const uint32_t thread : threads_of_this_run(rdram, image, live)) {
+    const uint32_t list = list_of(GuestThreadRecord(image, thread));
+    for (const DroppedTimer& timer : dropped) {
+      if (list != 0 && list == receivers_list(timer.queue))
+        return "thread record " + hex(thread) + " waits in the state on the queue at " + hex(timer.queue) +
+               ", which the timer at " + hex(timer.timer) +
+               " sends to; the load drops that timer, as the state does not list its armed timers and its memory "
+               "does not have that one as this run armed it";
+    }
+  }
+  return {};
+}
+
 }  // namespace zuvududezi

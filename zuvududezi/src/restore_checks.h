@@ -42,4 +42,14 @@ struct PostedQueue {
 // is a ring in the image that the queue code can take, its messages inside the image.
 std::string check_lists(uint8_t* rdram, uint8_t* image, const std::vector<PostedQueue>& posted);
 
+// A timer of this run that the load drops, and a queue it sends to: as this run armed it,
+// or as the state's record of it names it.
+struct DroppedTimer {
+  uint32_t timer;
+  uint32_t queue;
+};
+// Dropped timers: no thread of this run waits in the image on a queue a dropped timer
+// sends to, for a message that would then never come.
+std::string check_dropped_timers(uint8_t* rdram, uint8_t* image, const std::vector<DroppedTimer>& dropped);
+
 }  // namespace zuvududezi

@@ -194,14 +194,39 @@ std::vector<PostedQueue> posted_queues(uint8_t* image, const std::vector<ArmedTi
   return posted;
 }
 
+// What the timer record at `timer` in `memory` (guest memory, or a state's image) arms a
+// timer with.
+TimerArming arming_in(uint8_t* memory, uint32_t timer) {
+  const GuestTimerRecord record(memory, timer);
+  return {record.queue(), record.message(), record.interval()};
+}
+
 // For a state that does not say which timers it had armed: whether this run's timer at
-// `timer`, armed with `arming`, is one the restored memory still has, its record naming
-// the same queue, message and interval, with a ring there that the queue code can take.
-bool restored_memory_keeps(uint8_t* rdram, uint32_t timer, const TimerArming& arming) {
-  const GuestTimerRecord record(rdram, timer);
-  if (TimerArming{record.queue(), record.message(), record.interval()} != arming)
+// `timer`, armed with `arming`, is one the restored memory (`memory`, or the image that
+// will be it) still has, its record inside the state's memory naming the same queue,
+// message and interval, with a ring there that the queue code can take.
+bool restored_memory_keeps(uint8_t* memory, uint32_t timer, const TimerArming& arming) {
+  if (!image_place_fault(timer, GuestTimerRecord::kSize, kRecordAlignment).empty() ||
+      arming_in(memory, timer) != arming)
     return false;
-  return arming.queue == 0 || image_queue_fault(rdram, arming.queue).empty();
+  return arming.queue == 0 || image_queue_fault(memory, arming.queue).empty();
+}
+
+// The timers of this run that loading `image`, a state that does not say which timers it
+// had armed, drops (as adopt_restored_threads will), each with the queues it sends to.
+// The Timer Thread took each in as its record had it, and the guest arms a timer by
+// writing its record: the record now is what the timer is armed with.
+std::vector<DroppedTimer> timers_dropped(uint8_t* rdram, uint8_t* image, const std::vector<ArmedTimer>& armed) {
+  std::vector<DroppedTimer> dropped;
+  for (const ArmedTimer& timer : armed) {
+    const TimerArming arming = arming_in(rdram, timer.timer);
+    if (restored_memory_keeps(image, timer.timer, arming))
+      continue;
+    dropped.push_back({timer.timer, arming.queue});
+    if (image_place_fault(timer.timer, GuestTimerRecord::kSize, kRecordAlignment).empty())
+      dropped.push_back({timer.timer, arming_in(image, timer.timer).queue});
+  }
+  return dropped;
 }
 
 // The queues whose broken ring a loaded state brought, each warned of once (touched by
@@ -215,20 +240,23 @@ std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::ve
   if (std::string busy = host_busy_reason(); !busy.empty())
     return busy;
   std::vector<ArmedTimer> timers;
-  if (host_records != nullptr && !host_records->empty()) {
+  const bool lists_timers = host_records != nullptr && !host_records->empty();
+  if (lists_timers) {
     if (std::string malformed = decode_host_records(*host_records, timers); !malformed.empty())
       return malformed;
   }
   // The Timer Thread's timers take the actions queued so far now, so that it reads no
   // timer record while the image is copied in: the clocks are held, and it fires none.
-  armed_timers();
+  const std::vector<ArmedTimer> armed = armed_timers();
   // The image is only read; the record views take the guest-memory base as writable.
   auto* saved_memory = const_cast<uint8_t*>(image);
   for (const auto check : {check_places, check_records}) {
     if (std::string mismatch = check(rdram, saved_memory); !mismatch.empty())
       return mismatch;
   }
-  return check_lists(rdram, saved_memory, posted_queues(saved_memory, timers));
+  if (std::string mismatch = check_lists(rdram, saved_memory, posted_queues(saved_memory, timers)); !mismatch.empty())
+    return mismatch;
+  return lists_timers ? "" : check_dropped_timers(rdram, saved_memory, timers_dropped(rdram, saved_memory, armed));
 }
 
 void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_records) {

@@ -387,5 +387,74 @@ TEST(TimersAndStates, AStateWithoutTimerRecordsKeepsTheTimersItsMemoryStillNames
   });
 }
 
+// A state of the form before the services' records drops every timer of this run whose
+// record the restored memory does not have as it was armed (above). Where a thread of
+// this run waits in the state on a queue such a timer sends to (as this run armed it, or
+// as the state's record names it), the message it waits for would never come: the load
+// is refused, naming the thread, the queue and the timer, before anything is applied. A
+// timer kept, one dropped that no thread waits for, and a state that lists its timers are
+// not refused.
+TEST(TimersAndStates, AStateWithoutTimerRecordsIsRefusedWhereAThreadWaitsOnATimerItDrops) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    const uint32_t timer = timer_record(3);
+    constexpr uint64_t kInterval = 1000 * kTicksPerSecond;
+    const std::string refused =
+        "thread record 0x80100040 waits in the state on the queue at 0x80110000, which the "
+        "timer at 0x80140060 sends to; the load drops that timer, as the state does not list "
+        "its armed timers and its memory does not have that one as this run armed it";
+    struct Case {
+      const char* name;
+      int armed_to;  // the queue this run arms the timer to: 0, the one B waits on, or 2
+      std::function<void(uint8_t* image)> edit;
+      std::string expected;
+      bool lists_timers = false;
+    };
+    const Case cases[] = {
+        {"named as armed", 0, [](uint8_t*) {}, ""},
+        {"its record naming another message", 0,
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).message() = kTimerMessage + 1; }, refused},
+        {"its record naming another interval", 0,
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).set_interval(kInterval / 2); }, refused},
+        {"its record naming another queue", 0,
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).queue() = queue_record(2); }, refused},
+        {"armed to another queue, its record naming the one B waits on", 2,
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).queue() = queue_record(0); }, refused},
+        {"armed to another queue, its record naming another message", 2,
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).message() = kTimerMessage + 1; }, ""},
+        {"its record naming another message, in a state that lists the timer", 0,
+         [&](uint8_t* image) { GuestTimerRecord(image, timer).message() = kTimerMessage + 1; }, "", true},
+    };
+    std::vector<std::string> named;
+    const uint32_t b_entry = add_entry([](uint8_t* r, uint32_t) {
+      for (;;)
+        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      start_receiver_and_clocks(r, b_entry);
+      make_queue(r, 2, 4);
+      for (const Case& c : cases) {
+        // A busy machine may keep a try from its rest: the next one is taken.
+        for (int tries = 0; tries < 1000 && settle_for_state(r).outcome != SettleOutcome::kRested; ++tries)
+          resume_after_state(false);
+        guest_set_timer(r, timer, kInterval, kInterval, queue_record(c.armed_to), kTimerMessage);
+        std::vector<uint8_t> image = image_of(r);
+        const std::vector<uint8_t> block = host_records_for_state(r);
+        c.edit(image.data());
+        named.push_back(restore_mismatch(r, image.data(), c.lists_timers ? &block : nullptr));
+        resume_after_state(false);
+        guest_stop_timer(r, timer);
+      }
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    ASSERT_EQ(named.size(), std::size(cases));
+    for (size_t i = 0; i < named.size(); ++i)
+      EXPECT_EQ(named[i], cases[i].expected) << cases[i].name;
+  });
+}
+
 }  // namespace
 }  // namespace zuvududezi

@@ -15,6 +15,7 @@
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/save_state.h"
+#include "recomp/state_bounds.h"
 #include "zuvududezi/clock.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/restored_state.h"
@@ -67,6 +68,20 @@ void write_version_3_state(const fs::path& path, const std::vector<uint8_t>& ima
 
 std::vector<std::string> refusals;
 
+// The save-state services as the program installs them, each refusal kept in `refusals`,
+// and the game started.
+void start_with_state_services(uint8_t* rdram) {
+  recomp::set_state_services(
+      {.settle = [](uint8_t* m, std::chrono::nanoseconds step) { return settle_for_state(m, step).why; },
+       .resume = resume_after_state,
+       .host_records = host_records_for_state,
+       .load_blocker = restore_mismatch,
+       .adopt = adopt_restored_threads,
+       .load_refused = [](const std::string& why) { refusals.push_back(why); }});
+  recomp::publish_guest_memory(rdram);
+  recomp::request_game_start("state.forms");
+}
+
 // B waits on queue 0, the queue of a periodic timer, and logs what it takes. Two timers
 // were armed and stopped again before the state, so that its image holds their records:
 // the periodic one to queue 0, and a one-shot one to queue 2, which the image has no
@@ -96,15 +111,7 @@ TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedKeepsThoseIt
     });
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
       start_receiver_and_clocks(r, b_entry);
-      recomp::set_state_services(
-          {.settle = [](uint8_t* m, std::chrono::nanoseconds step) { return settle_for_state(m, step).why; },
-           .resume = resume_after_state,
-           .host_records = host_records_for_state,
-           .load_blocker = restore_mismatch,
-           .adopt = adopt_restored_threads,
-           .load_refused = [](const std::string& why) { refusals.push_back(why); }});
-      recomp::publish_guest_memory(r);
-      recomp::request_game_start("state.forms");
+      start_with_state_services(r);
 
       const auto arm_both = [&] {
         guest_set_timer(r, timer_record(0), 100 * kTicksPerMs, 0, queue_record(2), kOld);
@@ -151,6 +158,73 @@ TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedKeepsThoseIt
     for (const std::string& entry : after)
       EXPECT_TRUE(entry == old || entry == armed_after) << entry;
     EXPECT_EQ(armed_timers_at_end.size(), 1u) << "the one-shot timer never came back";
+  });
+}
+
+// B waits on queue 0, the queue of a periodic timer. The state, in the earlier form, holds
+// the timer's record as it was armed then, with one message; this run arms it again with
+// another, and B takes those. Loaded, the state would have the timer dropped (its memory
+// does not name it as this run armed it, and the state does not say it had it armed)
+// and leave B, which waits on that queue in the state, waiting for good: the load is
+// refused with what it would strand, and this run goes on, B waking at the timer's ticks.
+TEST(StateFileForms, AVersion3StateThatWouldDropTheTimerAThreadWaitsOnIsRefused) {
+  EXPECT_CHILD_OK([] {
+    Scenario s;
+    auto& [rdram, log, done] = s;
+    platform::testing::TempFolder folder;
+    const fs::path slot = folder / "slot1.qvvtstate";
+    const uint32_t timer = timer_record(1);
+    std::string settled = "not settled";
+    uint64_t loads = 0;
+    std::vector<ArmedTimer> armed_after_load;
+    bool woke_before_load = false, woke_after_load = false;
+    const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
+      for (;;) {
+        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
+        log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
+      }
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      start_receiver_and_clocks(r, b_entry);
+      start_with_state_services(r);
+      const auto arm = [&](uint32_t message) {
+        guest_set_timer(r, timer, 2 * kTicksPerMs, 2 * kTicksPerMs, queue_record(0), message);
+      };
+      arm(kOld);
+      guest_stop_timer(r, timer);
+      settled = settle_for_state(r).why;
+      write_version_3_state(slot, image_of(r));
+      resume_after_state(false);
+
+      arm(kAfterLoad);
+      const auto takes = [&] {
+        const std::vector<std::string> entries = log.entries();
+        return std::count(entries.begin(), entries.end(), "B took " + std::to_string(kAfterLoad));
+      };
+      woke_before_load = play_until(r, [&] { return takes() >= 1; });
+      recomp::request_load_state(slot);
+      for (int frame = 0; frame < 2 * recomp::kMostFramesTried && refusals.empty() && recomp::loaded_state_count() == 0;
+           ++frame)
+        recomp::perform_queued_state(r);
+      loads = recomp::loaded_state_count();
+      armed_after_load = armed_timers();
+      // Only a timer still armed wakes B: with it dropped, B waits for good.
+      const auto taken = takes();
+      woke_after_load = !armed_after_load.empty() && play_until(r, [&] { return takes() > taken; });
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    EXPECT_EQ(settled, "");
+    EXPECT_TRUE(woke_before_load);
+    EXPECT_EQ(loads, 0u);
+    EXPECT_EQ(refusals,
+              std::vector<std::string>{
+                  "The queued save state was not loaded: thread record 0x80100040 waits in the state on the queue at "
+                  "0x80110000, which the timer at 0x80140020 sends to; the load drops that timer, as the state does "
+                  "not list its armed timers and its memory does not have that one as this run armed it."});
+    EXPECT_EQ(armed_after_load.size(), 1u);
+    EXPECT_TRUE(woke_after_load);
   });
 }
 

@@ -66,20 +66,22 @@ std::string host_busy_reason();
 // that live now; every queue the services will send to on their own (the state's
 // armed timers', the VI's retrace event's, the registered SP, SI, AI and DP events') and
 // every queue this run used whose wait list the image links is a ring in the image the
-// queue code can take (see restore_checks.h). `host_records` is the state's block of the
-// services' records (host_records_for_state), null for a state that has none; a malformed
-// one is named. Else the first thread, list, record, queue or host work that differs.
+// queue code can take (see restore_checks.h); and, for a state that does not list its
+// timers, no thread of this run waits in the image on a queue of a timer the load would
+// drop (see adopt_restored_threads). `host_records` is the state's block of the services'
+// records (host_records_for_state), null for a state that has none; a malformed one is
+// named. Else the first thread, list, record, queue, timer or host work that differs.
 // Called by the thread holding the turn.
 std::string restore_mismatch(uint8_t* rdram, const uint8_t* image, const std::vector<uint8_t>* host_records = nullptr);
 
 // Once the image is in guest memory: the run queue is the one its records link, the
 // Timer Thread's timers are the state's (`host_records`; a state without them, or with
 // an empty block, does not say which it had armed: a timer of this run whose record the
-// restored memory has naming the queue, the message and the interval it was armed with,
-// with a ring there that the queue code can take, goes on as it was, and the others,
-// which would fire into the restored memory, are dropped), the screen shows no buffer
-// until the restored game swaps one in, and the renderer is told (RestoredStateAction),
-// behind the graphics tasks it has read.
+// restored memory has, inside the state's memory, naming the queue, the message and the
+// interval it was armed with, with a ring there that the queue code can take, goes on as
+// it was, and the others, which would fire into the restored memory, are dropped), the
+// screen shows no buffer until the restored game swaps one in, and the renderer is told
+// (RestoredStateAction), behind the graphics tasks it has read.
 void adopt_restored_threads(uint8_t* rdram, const std::vector<uint8_t>* host_records = nullptr);
 
 // What the services keep beside guest memory that a state carries, taken at rest with
