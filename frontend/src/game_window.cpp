@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "frontend/audio_output.h"
 #include "frontend/hot_keys.h"
@@ -19,6 +22,7 @@
 #include "frontend/option_window.h"
 #include "frontend/quit_signals.h"
 #include "frontend/runtime_link.h"
+#include "frontend/wait_notice.h"
 #include "frontend/x_connection.h"
 #include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
@@ -55,6 +59,21 @@ std::unique_ptr<platform::gui::Window> menu_surface;
 bool menu_visible = false;
 // The menu was hidden since the last frame: clear it from the window once.
 bool menu_needs_clear = false;
+// The wait's notice the last frame drew (empty for none): gone, it is cleared once.
+std::string drawn_notice;
+
+// What the frames drawn behind a box have shown since the game window's last frame of
+// its own: the wait's notice and whether the renderer presented them, and how many
+// frames showed that. Dear ImGui settles a change (a menu closed, a window that appears)
+// in the frame after it, so each look is drawn in kFramesPerLook frames, and no more:
+// the frames behind a box draw what changed, never the player's input.
+struct BehindBox {
+  std::string notice;
+  bool renderer_presented = false;
+  int frames = 0;
+};
+std::optional<BehindBox> behind_box;
+constexpr int kFramesPerLook = 2;
 
 [[noreturn]] void fail_with_sdl_error() {
   show_error_box(SDL_GetError());
@@ -128,27 +147,62 @@ bool held_back_by_box(const SDL_Event& event) {
   }
 }
 
-// Draws the menu bar: through SDL's renderer until the renderer presents into the
-// window, then into the renderer's frames.
-void draw_game_window() {
-  if (menu_surface == nullptr || (!menu_visible && !menu_needs_clear))
-    return;
+// Whether the window has anything to draw: the bar or the wait's notice, or the
+// clearing of what its last frame drew.
+bool frame_due(const std::string& notice) {
+  return menu_surface != nullptr && (menu_visible || !notice.empty() || menu_needs_clear || !drawn_notice.empty());
+}
+
+// One frame of the game window: the menu bar, taking the player's input or not, and the
+// wait's notice, through SDL's renderer until the renderer presents into the window, then
+// into the renderer's frames. The command chosen in the bar, or 0.
+int draw_game_frame(MenuInput input, const std::string& notice) {
+  std::lock_guard lock(window_presenter_mutex());
+  // The draw data is read after the frame: the context stays this window's until then.
+  std::lock_guard imgui_lock(platform::gui::imgui_context_mutex());
+  if (renderer_presents())
+    menu_surface->detach_renderer();
+  menu_surface->begin_frame();
+  const int command = menu_visible ? draw_menu_bar(input) : 0;
+  if (!notice.empty())
+    draw_wait_notice(notice);
+  menu_surface->end_frame(0, 0, 0);
+  if (!menu_surface->has_renderer())
+    publish_menu_frame(menu_visible || !notice.empty() ? ImGui::GetDrawData() : nullptr);
   menu_needs_clear = false;
-  int command = 0;
-  {
-    std::lock_guard lock(window_presenter_mutex());
-    // The draw data is read after the frame: the context stays this window's until then.
-    std::lock_guard imgui_lock(platform::gui::imgui_context_mutex());
-    if (renderer_presents())
-      menu_surface->detach_renderer();
-    menu_surface->begin_frame();
-    command = menu_visible ? draw_menu_bar() : 0;
-    menu_surface->end_frame(0, 0, 0);
-    if (!menu_surface->has_renderer())
-      publish_menu_frame(menu_visible ? ImGui::GetDrawData() : nullptr);
-  }
-  if (command != 0)
+  drawn_notice = notice;
+  return command;
+}
+
+// The game window's own frame, with the player's input; then the command chosen in it.
+void draw_game_window() {
+  behind_box.reset();
+  const std::string notice = due_wait_notice();
+  if (!frame_due(notice))
+    return;
+  if (const int command = draw_game_frame(MenuInput::Taken, notice); command != 0)
     run_menu_command(command);
+}
+
+// Whether this thread builds a frame of another window (a box put up from an option
+// window's controls): the game window draws nothing in the middle of it.
+bool inside_another_frame() {
+  std::lock_guard lock(platform::gui::imgui_context_mutex());
+  const ImGuiContext* current = ImGui::GetCurrentContext();
+  return current != nullptr && current->WithinFrameScope;
+}
+
+// The game window behind a box: its menus drawn closed, taking no input, and the wait's
+// notice once it is due, each look as BehindBox says.
+void draw_behind_box() {
+  const std::string notice = due_wait_notice();
+  const bool presented = renderer_presents();
+  if (!behind_box || behind_box->notice != notice || behind_box->renderer_presented != presented)
+    behind_box = BehindBox{notice, presented, 0};
+  if (behind_box->frames >= kFramesPerLook || !frame_due(notice) || inside_another_frame())
+    return;
+  ++behind_box->frames;
+  draw_game_frame(MenuInput::HeldBack, notice);
 }
 
 // Takes a quit signal that came and the window's events, behind a box all but the input
@@ -237,7 +291,12 @@ void pump_gfx_events(zuvududezi::GraphicsHandle) {
     window->draw_frame();
 }
 
-void pump_events_behind_box() { take_events(true); }
+void pump_events_behind_box() {
+  take_events(true);
+  // A quit draws nothing more.
+  if (!quit_was_requested())
+    draw_behind_box();
+}
 
 void close_front_end() {
   set_quit_signals_pumped(false);

@@ -18,6 +18,7 @@
 #include "frontend/rom_gate.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/settings.h"
+#include "frontend/state_request_hold.h"
 #include "frontend/state_write_hold.h"
 #include "frontend/texture_pack.h"
 #include "frontend/user_folder.h"
@@ -138,7 +139,8 @@ int main(int argc, char** argv) {
   if (std::filesystem::is_directory(user_folder / "textures", status_error))
     prepare_texture_folders();
 
-  for (const std::string& refused : {apply_environment_retrace_rate(), apply_environment_state_write_hold()}) {
+  for (const std::string& refused : {apply_environment_retrace_rate(), apply_environment_state_write_hold(),
+                                     apply_environment_state_request_hold()}) {
     if (!refused.empty())
       std::fprintf(stderr, "%s\n", refused.c_str());
   }

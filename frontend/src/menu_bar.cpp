@@ -136,13 +136,14 @@ bool run_menu_command(int command) {
   return true;
 }
 
-int draw_menu_bar() {
+int draw_menu_bar(MenuInput input) {
   platform::gui::show_in_frame("menu bar", "shown");
   int chosen = 0;
   char label[64];
   if (ImGui::BeginMainMenuBar()) {
     for (const Menu& menu : kMenus) {
-      if (ImGui::BeginMenu(menu_label(menu.text, label, sizeof label))) {
+      // A menu drawn disabled takes no input and closes when it is open.
+      if (ImGui::BeginMenu(menu_label(menu.text, label, sizeof label), input == MenuInput::Taken)) {
         platform::gui::show_in_frame("open menu", label);
         if (const int command = draw_items(menu.items))
           chosen = command;

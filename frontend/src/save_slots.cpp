@@ -14,7 +14,9 @@
 #include "frontend/message_boxes.h"
 #include "frontend/modal_wait.h"
 #include "frontend/runtime_link.h"
+#include "frontend/state_request_hold.h"
 #include "frontend/user_folder.h"
+#include "frontend/wait_notice.h"
 #include "recomp/save_state.h"
 #include "recomp/state_bounds.h"
 
@@ -23,16 +25,29 @@ namespace {
 
 struct SlotTexts {
   recomp::SaveStateResult (*request)(const std::filesystem::path&);
-  const char* queued;   // "Queued save state slot "
-  const char* pending;  // ". It will capture on the next game frame."
-  const char* refused;  // "Could not save state slot "
-  bool held_by_quit;    // a quit waits for its outcome
+  const char* queued;     // "Queued save state slot "
+  const char* pending;    // ". It will capture on the next game frame."
+  const char* refused;    // "Could not save state slot "
+  const char* waiting;    // "Save state slot "
+  const char* waits_for;  // ": waiting for the game to reach a point where it can be saved..."
+  bool held_by_quit;      // a quit waits for its outcome
 };
 
 // A save answers once the state is on the disk; a load once it is read and queued.
-constexpr SlotTexts kSave{recomp::request_save_state, "Saved state slot ", ".", "Could not save state slot ", true};
-constexpr SlotTexts kLoad{recomp::request_load_state, "Queued load state slot ",
-                          ". It will apply on the next game frame.", "Could not load state slot ", false};
+constexpr SlotTexts kSave{recomp::request_save_state,
+                          "Saved state slot ",
+                          ".",
+                          "Could not save state slot ",
+                          "Save state slot ",
+                          ": waiting for the game to reach a point where it can be saved...",
+                          true};
+constexpr SlotTexts kLoad{recomp::request_load_state,
+                          "Queued load state slot ",
+                          ". It will apply on the next game frame.",
+                          "Could not load state slot ",
+                          "Load state slot ",
+                          ": waiting for the game to reach a point where it can be loaded...",
+                          false};
 
 // The slots of the saves asked for whose outcome is not told yet, one entry per save,
 // and how many outcomes are being told. Made once and never destroyed: the threads that
@@ -111,20 +126,26 @@ void queue_slot(const SlotTexts& texts, int slot) {
     begin_flight(slot);
   // A save waits for the game's next frame to write the state: a quit meanwhile is taken
   // at once, and waits in turn for the save's answer (slot_save_in_flight), which the
-  // request's own thread then tells.
+  // request's own thread then tells. The player sees that the request waits until its
+  // wait ends, before its answer is told.
   const auto answer = std::make_shared<SlotAnswer>();
   const SlotTexts* request = &texts;
-  const bool waited = wait_modally([answer, request, path, slot] {
-    const recomp::SaveStateResult result = request->request(path);
-    bool waiter_gone = false;
-    {
-      std::lock_guard lock(answer->mutex);
-      answer->result = result;
-      waiter_gone = answer->waiter_gone;
-    }
-    if (waiter_gone)
-      tell(*request, slot, result);
-  });
+  bool waited = false;
+  {
+    const WaitNotice notice(texts.waiting + std::to_string(slot) + texts.waits_for);
+    waited = wait_modally([answer, request, path, slot] {
+      hold_state_request();
+      const recomp::SaveStateResult result = request->request(path);
+      bool waiter_gone = false;
+      {
+        std::lock_guard lock(answer->mutex);
+        answer->result = result;
+        waiter_gone = answer->waiter_gone;
+      }
+      if (waiter_gone)
+        tell(*request, slot, result);
+    });
+  }
   if (!waited) {
     std::lock_guard lock(answer->mutex);
     if (!answer->result) {

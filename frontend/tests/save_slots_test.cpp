@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +17,9 @@
 #include "frontend/message_boxes.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/save_slots.h"
+#include "frontend/state_request_hold.h"
 #include "frontend/user_folder.h"
+#include "frontend/wait_notice.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/eventually.h"
 #include "platform/testing/temp_folder.h"
@@ -96,6 +101,71 @@ TEST(SaveSlots, ASaveTheQuitOvertakesIsRefusedOnceAndQuietly) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(count_of(result.err, "Could not save state slot 1: "), 1u) << result.err;
   EXPECT_EQ(count_of(result.err, refusal(1, SaveStateResult::QuitFirst)), 1u) << result.err;
+}
+
+// A request that waits shows its notice, naming its slot, once it has waited
+// kWaitNoticeDelay from its request, and until its wait ends; its answer is told after.
+// The times are the test's own, read around the request: the notice is not shown at a
+// moment before the request, and is at kWaitNoticeDelay after a moment it already waited
+// at. The test aid holds each request before the game is asked for it, while its file
+// exists; then a load is refused at once (its slot holds nothing), and a save waits for
+// a frame until the quit.
+TEST(SaveSlots, ARequestThatWaitsShowsItsNoticeAMomentAfterItsRequestUntilItsWaitEnds) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kLater = std::chrono::hours(1);
+  struct Case {
+    int command;
+    const char* notice;
+    bool waits_for_a_frame;
+    const char* told;
+  };
+  const Case cases[] = {
+      {frontend::kFirstSaveSlot + 1,
+       "Save state slot 2: waiting for the game to reach a point where it can be saved...", true,
+       "Could not save state slot 2: "},
+      {frontend::kFirstLoadSlot + 3,
+       "Load state slot 4: waiting for the game to reach a point where it can be loaded...", false,
+       "Could not load state slot 4: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    platform::testing::TempFolder folder;
+    const std::filesystem::path hold = folder.path() / "hold";
+    std::ofstream(hold).put('1');
+    const auto result = platform::testing::run_in_child([&] {
+      setenv(frontend::kHoldStateRequestsVariable, hold.c_str(), 1);
+      ASSERT_EQ(frontend::apply_environment_state_request_hold(), "");
+      std::vector<uint8_t> memory;
+      running_game(folder.path(), memory);
+      const Clock::time_point before = Clock::now();
+      EXPECT_EQ(frontend::wait_notice_at(before + kLater), "");
+      std::atomic<bool> answered{false};
+      std::thread asking([&] {
+        frontend::run_menu_command(c.command);
+        answered.store(true);
+      });
+      const bool noticed =
+          platform::testing::eventually([&] { return !frontend::wait_notice_at(before + kLater).empty(); });
+      const Clock::time_point after = Clock::now();
+      EXPECT_TRUE(noticed) << "no notice while the request waited";
+      EXPECT_EQ(frontend::wait_notice_at(before), "") << "the notice was shown before the request";
+      EXPECT_EQ(frontend::wait_notice_at(after + frontend::kWaitNoticeDelay), c.notice);
+      EXPECT_FALSE(answered.load()) << "the request went on while it was held";
+      std::filesystem::remove(hold);
+      if (c.waits_for_a_frame) {
+        const std::filesystem::path probe = folder.path() / "probe";
+        ASSERT_TRUE(platform::testing::eventually(
+            [&] { return recomp::request_load_state(probe) == SaveStateResult::AlreadyQueued; }));
+        recomp::mark_quit_requested();
+        frontend::finish_state_work();
+        frontend::settle_slot_saves();
+      }
+      asking.join();
+      EXPECT_EQ(frontend::wait_notice_at(Clock::now() + kLater), "") << "the notice stayed after the wait";
+    });
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(count_of(result.err, c.told), 1u) << result.err;
+  }
 }
 
 }  // namespace

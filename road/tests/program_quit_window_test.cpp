@@ -86,6 +86,8 @@ struct Box {
 };
 constexpr Box point(int x, int y) { return {x, y, x, y}; }
 constexpr Box kFileMenuPopup = {6, 22, 130, 104};
+// A place of its background, right of its first entry's text.
+constexpr Box kFileMenuBackground = point(120, 30);
 // Audio Options' Close button, in its window.
 constexpr int kAudioCloseX = 298, kAudioCloseY = 187;
 // Graphics Options' internal resolution list, and in its drop-down list the chosen
@@ -333,8 +335,35 @@ class ProgramQuitTest : public ::testing::Test {
                         : frames_.press(game_, kSlotX, entry_y + (slot - 1) * kMenuRow));
   }
 
-  // Chooses Restart Game in the File menu.
-  bool choose_restart() { return frames_.choose_in_menu(game_, kFileMenuX, session::kFirstEntryY); }
+  // Chooses Restart Game in the File menu, once the screen shows the menu open: the
+  // menu's background, which answers it (none when the menu never showed).
+  std::optional<Rgb> choose_restart() {
+    if (file_menu().id.empty())
+      return std::nullopt;
+    const std::optional<ShownPopup> shown = popup_shown(game_, kFileMenuPopup, kFileMenuBackground);
+    if (!shown || !frames_.click(game_, kFileMenuX + 20, session::kFirstEntryY))
+      return std::nullopt;
+    return shown->background;
+  }
+
+  // The pop-up open in `window` as a screenshot shows it: its background as the pixel at
+  // `point` shows it, filling most of its `inside` (in the window's coordinates), and the
+  // screenshot; none when it never showed.
+  struct ShownPopup {
+    Rgb background;
+    fs::path shot;
+  };
+  std::optional<ShownPopup> popup_shown(const session::WindowPlace& window, const Box& inside, const Box& point) {
+    ShownPopup popup;
+    const bool shown = screen_shows("popup_open", [&](const fs::path& shot) {
+      const std::vector<Rgb> pixel = pixels_in(shot, window, point);
+      if (pixel.size() != 1 || !light(pixel[0]))
+        return false;
+      popup = {pixel[0], shot};
+      return share_of(pixels_in(shot, window, inside), pixel[0]) > 0.8;
+    });
+    return shown ? std::optional<ShownPopup>(popup) : std::nullopt;
+  }
 
   // Answers the message box that is up as the player would, with Return, once its
   // window has the input focus (the box looked up again until the focus takes).
@@ -651,7 +680,8 @@ class RestartTest : public ProgramQuitTest, public ::testing::WithParamInterface
 // page, one whose entry point lies in none of its segments, one whose interpreter's name
 // is empty), the program says why in a box on its window, with the path, and
 // the session goes on, in the same window, its game taking its steps once the box is
-// answered. Either way a close request then quits it as ever. Once the program quit
+// answered, the File menu drawn closed behind the box. Either way a close request then
+// quits it as ever. Once the File menu stayed drawn open behind the box. Once the program quit
 // first and showed its box after the game had ended, then ended with a failing status;
 // and once it took its path from its program file's link after the file was replaced,
 // which then names no file ("<path> (deleted)"): every replacement was refused with that
@@ -670,7 +700,8 @@ TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSess
   if (row.reason == nullptr) {
     ASSERT_FALSE(runs_file_at(pid, program_file())) << "the old program runs the new file";
   }
-  ASSERT_TRUE(choose_restart()) << "no Restart Game:\n" << log();
+  const std::optional<Rgb> menu = choose_restart();
+  ASSERT_TRUE(menu) << "no Restart Game:\n" << log();
   if (row.reason == nullptr) {
     // The new image's own start: the kernel shows the process running the file that now
     // stands at the path, and no thread of the old image is left by then, so that once
@@ -704,7 +735,12 @@ TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSess
   } else {
     const std::string box = wait_for_box(1);
     ASSERT_FALSE(box.empty()) << "no box with its process:\n" << log();
-    shot("box");
+    EXPECT_TRUE(frames_.wait(game_.title, "the File menu closed behind the box", [](const session::FrameView& view) {
+      return !view.popup && view.value("open menu").empty();
+    }));
+    EXPECT_TRUE(screen_shows("box", [&](const fs::path& shown) {
+      return share_of(pixels_in(shown, game_, kFileMenuPopup), *menu) < 0.05;
+    })) << "the File menu stayed drawn open behind the box";
     std::string reason = row.reason;
     if (const size_t at = reason.find('@'); at != std::string::npos)
       reason.replace(at, 1, folder_.path().string());
@@ -1125,16 +1161,11 @@ TEST_P(EscapeTest, EscapeClosesThePopup) {
   ASSERT_NO_FATAL_FAILURE(show_menu_bar());
   const session::WindowPlace window = (this->*row.open)();
   ASSERT_FALSE(window.id.empty()) << row.name << " did not open";
-  Rgb background{}, beside{};
-  ASSERT_TRUE(screen_shows("popup_open", [&](const fs::path& shown) {
-    const std::vector<Rgb> point = pixels_in(shown, window, row.background);
-    const std::vector<Rgb> beside_point = pixels_in(shown, window, row.beside);
-    if (point.size() != 1 || beside_point.size() != 1 || !light(point[0]))
-      return false;
-    background = point[0];
-    beside = beside_point[0];
-    return share_of(pixels_in(shown, window, row.inside), background) > 0.8;
-  })) << "the pop-up never showed where it opens";
+  const std::optional<ShownPopup> popup = popup_shown(window, row.inside, row.background);
+  ASSERT_TRUE(popup) << "the pop-up never showed where it opens";
+  const std::vector<Rgb> beside_point = pixels_in(popup->shot, window, row.beside);
+  ASSERT_EQ(beside_point.size(), 1u);
+  const Rgb background = popup->background, beside = beside_point[0];
   std::string unfocused;
   ASSERT_NE(platform::testing::focus_window(window.id, &unfocused), 0u) << row.name << ": " << unfocused;
   session::xdotool("key Escape");
@@ -1147,7 +1178,7 @@ TEST_P(EscapeTest, EscapeClosesThePopup) {
 }
 
 const PopupRow kPopupRows[] = {
-    {"FileMenu", &ProgramQuitTest::file_menu, kFileMenuPopup, point(120, 30), point(400, session::kMenuBarY)},
+    {"FileMenu", &ProgramQuitTest::file_menu, kFileMenuPopup, kFileMenuBackground, point(400, session::kMenuBarY)},
     {"OptionWindowList", &ProgramQuitTest::resolution_list, kResolutionListHighlight, point(400, 47), point(20, 480)},
 };
 INSTANTIATE_TEST_SUITE_P(ProgramWindow, EscapeTest, ::testing::ValuesIn(kPopupRows),

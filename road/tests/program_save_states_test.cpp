@@ -23,13 +23,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend/frame_views_aid.h"
 #include "frontend/retrace_rate.h"
+#include "frontend/state_request_hold.h"
 #include "game_picture.h"
 #include "platform/testing/eventually.h"
 #include "platform/testing/frame_views.h"
@@ -72,6 +75,9 @@ enum class Rate { kTwiceTheConsoles, kTheConsoles };
 // Over the game window's top left, the menu bar, and the File menu's submenus as wide as
 // this right of their entries.
 constexpr int kMenuBarHeight = 24, kSubmenuWidth = 200;
+// Over the game window's top, the menu bar and under it the notice of a request that
+// waits (frontend/wait_notice.h), down to this.
+constexpr int kNoticeBottom = 64;
 
 // Of the game picture's pixels, one in every kSampleStep each way is compared, and the
 // share that changed by more than the colour tolerance is the picture's movement. The
@@ -116,10 +122,13 @@ class ProgramSaveStates : public ::testing::Test {
     else
       unsetenv(frontend::kRetraceRateVariable);
     setenv(frontend::kFrameViewsVariable, frames_->file().c_str(), 1);
+    if (!request_hold_.empty())
+      setenv(frontend::kHoldStateRequestsVariable, request_hold_.c_str(), 1);
     xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
     child_ = std::make_unique<ChildProcess>(start({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null",
                                                    program.string(), cartridge_.string(), log_.string()}));
     unsetenv(frontend::kFrameViewsVariable);
+    unsetenv(frontend::kHoldStateRequestsVariable);
     game_ = session::wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no game window:\n" << read_file(log_);
     picture_ = Picture{window_geometry(game_.id)};
@@ -497,12 +506,18 @@ class ProgramSaveStates : public ::testing::Test {
     return "the picture never stood (" + std::to_string(share) + " of it moved between two screens)";
   }
 
-  // The places of the screen a film leaves out: the menu bar and the File menu with its
-  // submenus over the window's top left, and the box the command puts up.
+  // The places of the screen a film leaves out: the menu bar with the notice under it
+  // (a load whose file takes a while to read shows one), the File menu with its submenus
+  // over the window's top left, and the box the command puts up.
   struct Area {
     int x, y, width, height;
     bool holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
   };
+  // The File menu's pop-up, in the game window's coordinates: a point of its background
+  // right of its first entry's text, and its top (the first entry and the separator below
+  // it, which the mouse on a submenu's entry leaves as it is).
+  static constexpr Area kFileMenuBackground{120, 30, 1, 1};
+  static constexpr Area kFileMenuTop{6, 22, 124, 22};
   // How many of the moment's still samples that no area covers the picture misses.
   size_t misses(const std::vector<std::optional<Colour>>& picture, const Moment& m,
                 const std::vector<Area>& left_out) const {
@@ -562,7 +577,7 @@ class ProgramSaveStates : public ::testing::Test {
     std::vector<bool> taken;  // whether the load was taken before each picture was sampled
     if (std::string failure = open_submenu(kLoadStateY, "Load State..."); !failure.empty())
       return failure;
-    std::vector<Area> left_out = {{game_.x, game_.y, game_.width, kMenuBarHeight},
+    std::vector<Area> left_out = {{game_.x, game_.y, game_.width, kNoticeBottom},
                                   {game_.x, game_.y, kSlotX + kSubmenuWidth, kLoadStateY + 6 * kMenuRow}};
     std::string failure = press_slot(kLoadStateY, "Load State...", slot, [&] {
       uint64_t until = 0;
@@ -645,6 +660,127 @@ class ProgramSaveStates : public ::testing::Test {
     return file ? std::string() : "slot " + std::to_string(to) + " could not be written";
   }
 
+  // The pixels of `screen` in `area` of the game window (in the window's coordinates).
+  std::vector<std::optional<Colour>> pixels_in(const ScreenImage& screen, const Area& area) const {
+    std::vector<std::optional<Colour>> pixels;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+      for (int x = area.x; x < area.x + area.width; ++x)
+        pixels.push_back(screen.at(game_.x + x, game_.y + y));
+    }
+    return pixels;
+  }
+  // The share of `pixels` near `colour`.
+  static double share_near(const std::vector<std::optional<Colour>>& pixels, const Colour& colour) {
+    const auto count = std::count_if(pixels.begin(), pixels.end(), [&](const auto& c) { return near(c, colour); });
+    return pixels.empty() ? 0.0 : static_cast<double>(count) / static_cast<double>(pixels.size());
+  }
+  // Whether `pixels` show a notice drawn over the picture: most of them its one light
+  // background, and dark text on it.
+  static bool shows_notice(const std::vector<std::optional<Colour>>& pixels) {
+    constexpr double kBackgroundShare = 0.6, kTextShare = 0.02;
+    std::map<Colour, size_t> counts;
+    size_t dark = 0;
+    for (const std::optional<Colour>& c : pixels) {
+      if (!c)
+        continue;
+      ++counts[*c];
+      dark += std::all_of(c->begin(), c->end(), [](uint8_t v) { return v < 100; }) ? 1 : 0;
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most == counts.end() || pixels.empty())
+      return false;
+    const bool light = std::all_of(most->first.begin(), most->first.end(), [](uint8_t v) { return v > 200; });
+    const double size = static_cast<double>(pixels.size());
+    return light && most->second >= kBackgroundShare * size && dark >= kTextShare * size;
+  }
+
+  // The place of the wait's notice in the game window's last frame, once the frame drew
+  // `text` as the notice; none when no frame did.
+  std::optional<Area> notice_place(const std::string& text) {
+    std::optional<Area> place;
+    frames_->wait(game_.title, "the notice '" + text + "'", [&](const session::FrameView& view) {
+      if (view.value("wait notice") != text)
+        return false;
+      std::istringstream at(view.value("wait notice place"));
+      Area area{};
+      if (at >> area.x >> area.y >> area.width >> area.height)
+        place = area;
+      return place.has_value();
+    });
+    return place;
+  }
+
+  // The File menu's pop-up drawn open with the submenu at `entry_y`: its background, as
+  // the screen shows it right of its first entry's text; none when it never showed.
+  std::optional<Colour> file_menu_background(int entry_y, const std::string& submenu) {
+    if (!open_submenu(entry_y, submenu).empty())
+      return std::nullopt;
+    std::optional<Colour> background;
+    const bool shown = eventually([&] {
+      const ScreenImage screen = road_.screen();
+      background = screen.at(game_.x + kFileMenuBackground.x, game_.y + kFileMenuBackground.y);
+      return (background && std::all_of(background->begin(), background->end(), [](uint8_t v) { return v > 200; }) &&
+              share_near(pixels_in(screen, kFileMenuTop), *background) > 0.8) ||
+             child_->ended();
+    });
+    if (!shown || child_->ended())
+      return std::nullopt;
+    return background;
+  }
+
+  // Asks for slot `slot` of the submenu at `entry_y` with the requests held: within a
+  // moment of the press the File menu is drawn closed and the notice `notice` drawn over
+  // the picture under the menu bar, while the player walks behind it under the held
+  // stick; once the hold lets go the request's box comes, the notice gone and the menu
+  // drawn closed behind it. The box is answered.
+  std::string ask_held(int entry_y, const std::string& submenu, int slot, const std::string& notice) {
+    std::ofstream(request_hold_).put('1');
+    const std::optional<Colour> menu = file_menu_background(entry_y, submenu);
+    if (!menu)
+      return "the File menu never showed with its submenu " + submenu;
+    if (!frames_->press(game_, kSlotX, entry_y + (slot - 1) * kMenuRow))
+      return submenu + " slot " + std::to_string(slot) + " could not be pressed";
+    const std::optional<Area> place = notice_place(notice);
+    if (!place)
+      return "no frame drew the notice";
+    if (!eventually([&] { return shows_notice(pixels_in(road_.screen(), *place)) || child_->ended(); }) ||
+        child_->ended()) {
+      road_.keep_screen("save_states_notice");
+      return "the screen never showed the notice where its frame drew it";
+    }
+    if (share_near(pixels_in(road_.screen(), kFileMenuTop), *menu) > 0.05) {
+      road_.keep_screen("save_states_menu_behind_notice");
+      return "the File menu stayed drawn open while the request waited";
+    }
+    if (std::string failure = walk(); !failure.empty())
+      return failure + " while the request waited";
+    if (!shows_notice(pixels_in(road_.screen(), *place))) {
+      road_.keep_screen("save_states_notice_walked");
+      return "the notice went while the request waited";
+    }
+    fs::remove(request_hold_);
+    if (!frames_->wait_shown("message box", "shown", std::to_string(boxes_ + 1)))
+      return "no box came once the request went on";
+    const bool closed = frames_->wait(game_.title, "the menu closed behind the box", [](const session::FrameView& v) {
+      return v.value("menu bar") == "shown" && v.value("open menu").empty() && !v.popup &&
+             v.value("wait notice").empty();
+    });
+    if (!closed)
+      return "the frames behind the box showed the menu open or the notice";
+    if (!eventually([&] {
+          const ScreenImage screen = road_.screen();
+          return (!shows_notice(pixels_in(screen, *place)) &&
+                  share_near(pixels_in(screen, kFileMenuTop), *menu) < 0.05) ||
+                 child_->ended();
+        }) ||
+        child_->ended()) {
+      road_.keep_screen("save_states_behind_box");
+      return "the screen showed the notice or the File menu behind the box";
+    }
+    return answer_box();
+  }
+
   platform::testing::TempFolder folder_;
   fs::path screen_folder_ = [this] {
     const fs::path folder = folder_.path() / "screen";
@@ -663,6 +799,9 @@ class ProgramSaveStates : public ::testing::Test {
   Picture picture_;
   RoadDrive road_{views_, screen_file_, picture_, child_, folder_.path()};
   int boxes_ = 0;
+  // The file whose presence holds the state requests, when the session holds them
+  // (frontend/state_request_hold.h).
+  fs::path request_hold_;
   // The most game frames a state waits from its request: a few where the game steps at
   // its pace, all its request's where the renderer's start holds the game's first steps.
   uint64_t most_state_frames_ = kStateFrames;
@@ -784,6 +923,36 @@ TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRes
   ASSERT_EQ(load_filmed(kRoom, file_select, room), "") << read_file(log_);
   ASSERT_EQ(load_filmed(kTitle, room, title), "") << read_file(log_);
   ASSERT_EQ(load_filmed(kBattle, title, battle), "") << read_file(log_);
+  ASSERT_NO_FATAL_FAILURE(end_session());
+}
+
+// A request that waits shows that it waits, over the game going on: the program's test
+// aid holds each request before the game is asked for it (frontend/state_request_hold.h).
+// Soon after the slot's press the File menu is drawn closed and a notice under the menu
+// bar says what the request waits for, naming its slot, while the player walks behind it
+// under the held stick; once the hold lets go the request's box comes, the notice gone
+// and the menu drawn closed behind it. A save in the room, then a load of it, which the
+// game then takes. Once such a request showed nothing until its box, for up to ten
+// seconds, the menu drawn open as it was clicked meanwhile and behind the box.
+TEST_F(ProgramSaveStates, ARequestThatWaitsShowsItsNoticeOverTheGoingGameThenItsBox) {
+  ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
+  request_hold_ = folder_.path() / "hold_requests";
+  ASSERT_NO_FATAL_FAILURE(start_session(1));
+  ASSERT_EQ(road_.follow_road("the intro's room", "the file's room"), "") << read_file(log_);
+  ASSERT_EQ(ask_held(kSaveStateY, "Save State...", kStandingSlot,
+                     "Save state slot 3: waiting for the game to reach a point where it can be saved..."),
+            "")
+      << read_file(log_);
+  ASSERT_EQ(saved(kStandingSlot, show_menu_bar(false)), "");
+  ASSERT_EQ(ask_held(kLoadStateY, "Load State...", kStandingSlot,
+                     "Load state slot 3: waiting for the game to reach a point where it can be loaded..."),
+            "")
+      << read_file(log_);
+  ASSERT_TRUE(eventually([&] { return loaded_states() > 0 || child_->ended(); }) && !child_->ended())
+      << "the game never took the load in:\n"
+      << read_file(log_);
+  ASSERT_EQ(show_menu_bar(false), "");
+  ASSERT_EQ(room_answers(), "") << read_file(log_);
   ASSERT_NO_FATAL_FAILURE(end_session());
 }
 

@@ -16,8 +16,9 @@ zuvududezi::GraphicsHandle init_gfx_system();
 zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle graphics);
 void pump_gfx_events(zuvududezi::GraphicsHandle graphics);
 // The pump while a modal box waits on the main thread (frontend/modal_wait.h): the
-// quits and the controllers are taken, the input the box holds back is dropped, and
-// no window is drawn.
+// quits and the controllers are taken, the input the box holds back is dropped, and of
+// the windows only the game window's menu bar is drawn, with its menus closed and
+// taking no input, and the notice of a request that waits (frontend/wait_notice.h).
 void pump_events_behind_box();
 
 // Null before the window opens; any thread may read it.

@@ -43,9 +43,14 @@ using CommandAction = void (*)();
 void register_menu_action(int command, CommandAction action);
 bool menu_command_available(int command);
 
+// Whether the bar takes the player's input: behind a box a menu command put up (or
+// while the request it asked for waits) it takes none, and its menus are closed and
+// drawn closed, so that nothing the player sees there is stale.
+enum class MenuInput { Taken, HeldBack };
+
 // Draws the bar in the current Dear ImGui frame; the command chosen in it, or 0. The
 // frame shows the bar as "menu bar" "shown", and each open menu and submenu under
 // "open menu" with its label ("File", "Save State...").
-int draw_menu_bar();
+int draw_menu_bar(MenuInput input = MenuInput::Taken);
 
 }  // namespace frontend

@@ -5,7 +5,9 @@
 // thread of its own, and the waiting thread meanwhile takes a quit. The main thread,
 // while the window's events are pumped, also takes a quit's other forms (the window
 // manager's close request, SDL's quit event, a quit signal) and the controllers'
-// comings and goings, drops the input the player gives the windows, and draws nothing.
+// comings and goings, drops the input the player gives the windows, and draws the game
+// window's menu bar closed, with the notice of a request that waits
+// (pump_events_behind_box).
 // A quit ends the wait at once: the work runs on, or ends with the process.
 
 #include <functional>
