@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
 
 #include "frontend/audio_output.h"
 #include "frontend/hot_keys.h"
@@ -59,8 +59,9 @@ std::unique_ptr<platform::gui::Window> menu_surface;
 bool menu_visible = false;
 // The menu was hidden since the last frame: clear it from the window once.
 bool menu_needs_clear = false;
-// The wait's notice the last frame drew (empty for none): gone, it is cleared once.
-std::string drawn_notice;
+// The number of the wait's notice the last frame drew (0 for none): gone, it is cleared
+// once.
+uint64_t drawn_notice = 0;
 
 // What the frames drawn behind a box have shown since the game window's last frame of
 // its own: the wait's notice and whether the renderer presented them, and how many
@@ -68,7 +69,7 @@ std::string drawn_notice;
 // in the frame after it, so each look is drawn in kFramesPerLook frames, and no more:
 // the frames behind a box draw what changed, never the player's input.
 struct BehindBox {
-  std::string notice;
+  uint64_t notice = 0;
   bool renderer_presented = false;
   int frames = 0;
 };
@@ -149,14 +150,14 @@ bool held_back_by_box(const SDL_Event& event) {
 
 // Whether the window has anything to draw: the bar or the wait's notice, or the
 // clearing of what its last frame drew.
-bool frame_due(const std::string& notice) {
-  return menu_surface != nullptr && (menu_visible || !notice.empty() || menu_needs_clear || !drawn_notice.empty());
+bool frame_due(uint64_t notice) {
+  return menu_surface != nullptr && (menu_visible || notice != 0 || menu_needs_clear || drawn_notice != 0);
 }
 
 // One frame of the game window: the menu bar, taking the player's input or not, and the
 // wait's notice, through SDL's renderer until the renderer presents into the window, then
 // into the renderer's frames. The command chosen in the bar, or 0.
-int draw_game_frame(MenuInput input, const std::string& notice) {
+int draw_game_frame(MenuInput input, uint64_t notice) {
   std::lock_guard lock(window_presenter_mutex());
   // The draw data is read after the frame: the context stays this window's until then.
   std::lock_guard imgui_lock(platform::gui::imgui_context_mutex());
@@ -164,11 +165,11 @@ int draw_game_frame(MenuInput input, const std::string& notice) {
     menu_surface->detach_renderer();
   menu_surface->begin_frame();
   const int command = menu_visible ? draw_menu_bar(input) : 0;
-  if (!notice.empty())
+  if (notice != 0)
     draw_wait_notice(notice);
   menu_surface->end_frame(0, 0, 0);
   if (!menu_surface->has_renderer())
-    publish_menu_frame(menu_visible || !notice.empty() ? ImGui::GetDrawData() : nullptr);
+    publish_menu_frame(menu_visible || notice != 0 ? ImGui::GetDrawData() : nullptr);
   menu_needs_clear = false;
   drawn_notice = notice;
   return command;
@@ -177,7 +178,7 @@ int draw_game_frame(MenuInput input, const std::string& notice) {
 // The game window's own frame, with the player's input; then the command chosen in it.
 void draw_game_window() {
   behind_box.reset();
-  const std::string notice = due_wait_notice();
+  const uint64_t notice = due_wait_notice();
   if (!frame_due(notice))
     return;
   if (const int command = draw_game_frame(MenuInput::Taken, notice); command != 0)
@@ -195,7 +196,7 @@ bool inside_another_frame() {
 // The game window behind a box: its menus drawn closed, taking no input, and the wait's
 // notice once it is due, each look as BehindBox says.
 void draw_behind_box() {
-  const std::string notice = due_wait_notice();
+  const uint64_t notice = due_wait_notice();
   const bool presented = renderer_presents();
   if (!behind_box || behind_box->notice != notice || behind_box->renderer_presented != presented)
     behind_box = BehindBox{notice, presented, 0};

@@ -14,16 +14,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The notice of the request that waits (serial 0: none), made once and never destroyed:
+// The notice of the request that waits (number 0: none), made once and never destroyed:
 // a request's thread may end its wait while the process exits.
 struct Notice {
-  uint64_t serial = 0;
+  uint64_t number = 0;
   std::string text;
   Clock::time_point since;
 };
 std::mutex notice_mutex;
 Notice& notice = *new Notice;
-uint64_t last_serial = 0;
+uint64_t last_number = 0;
+
+// The notice at `now`, none (number 0) before it is due.
+Notice notice_at(Clock::time_point now) {
+  std::lock_guard lock(notice_mutex);
+  if (notice.number == 0 || now - notice.since < kWaitNoticeDelay)
+    return {};
+  return notice;
+}
 
 // The gap between the menu bar's place and the notice.
 constexpr float kNoticeMargin = 8.0f;
@@ -32,26 +40,28 @@ constexpr float kNoticeMargin = 8.0f;
 
 WaitNotice::WaitNotice(std::string text) {
   std::lock_guard lock(notice_mutex);
-  serial_ = ++last_serial;
-  notice = {serial_, std::move(text), Clock::now()};
+  number_ = ++last_number;
+  notice = {number_, std::move(text), Clock::now()};
 }
 
 WaitNotice::~WaitNotice() {
   std::lock_guard lock(notice_mutex);
-  if (notice.serial == serial_)
+  if (notice.number == number_)
     notice = {};
 }
 
-std::string wait_notice_at(Clock::time_point now) {
-  std::lock_guard lock(notice_mutex);
-  if (notice.serial == 0 || now - notice.since < kWaitNoticeDelay)
-    return {};
-  return notice.text;
-}
+std::string wait_notice_at(Clock::time_point now) { return notice_at(now).text; }
 
-std::string due_wait_notice() { return wait_notice_at(Clock::now()); }
+uint64_t due_wait_notice() { return notice_at(Clock::now()).number; }
 
-void draw_wait_notice(const std::string& text) {
+void draw_wait_notice(uint64_t number) {
+  std::string text;
+  {
+    std::lock_guard lock(notice_mutex);
+    if (number == 0 || notice.number != number)
+      return;
+    text = notice.text;
+  }
   constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                                       ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;

@@ -26,9 +26,10 @@ ImRect notice_rect(float width) {
   io.IniFilename = nullptr;
   io.DeltaTime = 1.0f / 60.0f;
   ImRect rect;
+  const frontend::WaitNotice notice(kNotice);
   for (int frame = 0; frame < 2; ++frame) {
     ImGui::NewFrame();
-    frontend::draw_wait_notice(kNotice);
+    frontend::draw_wait_notice(notice.number());
     ImGui::Render();
     for (ImGuiWindow* window : context->Windows) {
       if (window->Active && std::string_view(window->Name).find("wait notice") != std::string_view::npos)

@@ -16,7 +16,7 @@ namespace frontend {
 inline constexpr std::chrono::milliseconds kWaitNoticeDelay{300};
 
 // The notice `text` of a request that waits from now on, until its end. A later one
-// stands in for it until the later one's end.
+// stands in for it until the later one's end. Each has a number of its own.
 class WaitNotice {
  public:
   explicit WaitNotice(std::string text);
@@ -24,18 +24,21 @@ class WaitNotice {
   WaitNotice(const WaitNotice&) = delete;
   WaitNotice& operator=(const WaitNotice&) = delete;
 
+  uint64_t number() const { return number_; }
+
  private:
-  uint64_t serial_;
+  uint64_t number_;
 };
 
 // The notice to show at `now`: empty while no request waits, or before the one that
 // waits has waited kWaitNoticeDelay.
 std::string wait_notice_at(std::chrono::steady_clock::time_point now);
-std::string due_wait_notice();
+// The number of the notice to show now, 0 while none is.
+uint64_t due_wait_notice();
 
-// Draws `text` as the notice in the current Dear ImGui frame, centred under the menu
-// bar's place. The frame shows it as "wait notice", and its place in the window as
-// "wait notice place": "x y width height".
-void draw_wait_notice(const std::string& text);
+// Draws notice number `notice` in the current Dear ImGui frame, centred under the menu
+// bar's place (nothing once it has ended). The frame shows it as "wait notice", and its
+// place in the window as "wait notice place": "x y width height".
+void draw_wait_notice(uint64_t notice);
 
 }  // namespace frontend
