@@ -673,23 +673,23 @@ class RestartTest : public ProgramQuitTest, public ::testing::WithParamInterface
 
 // Restart Game once the program's file changed while the program ran. With a new program
 // renamed over it (an update), the restart runs that program from the same path, in the
-// same process, whose game takes steps of its own in a window of its own. With
-// the file gone (moved or deleted), or with what stands at its path not one the program
-// may run or the system would run (a folder, a script whose interpreter is missing, bytes
-// that are no program, a program for another machine, one cut short after its first
-// page, one whose entry point lies in none of its segments, one whose interpreter's name
-// is empty), the program says why in a box on its window, with the path, and
-// the session goes on, in the same window, its game taking its steps once the box is
-// answered, the File menu drawn closed behind the box. Either way a close request then
-// quits it as ever. Once the File menu stayed drawn open behind the box. Once the program quit
-// first and showed its box after the game had ended, then ended with a failing status;
-// and once it took its path from its program file's link after the file was replaced,
-// which then names no file ("<path> (deleted)"): every replacement was refused with that
-// path and no such file, even a good program; and once a program for another machine, or
-// one cut short, passed the look, and the session ended on an exec the system refused
-// or a program that died at once; and once a program whose entry point lay in no segment
-// passed it and died once the session was given up, and one whose interpreter's name was
-// empty passed it and was refused by the system only then.
+// same process, whose game takes steps of its own in a window of its own. With the file
+// gone (moved or deleted), or with what stands at its path not one the program may run or
+// the system would run (a folder, a script whose interpreter is missing, bytes that are
+// no program, a program for another machine, one cut short after its first page, one
+// whose entry point lies in none of its segments, one whose interpreter's name is empty),
+// the program says why in a box on its window, with the path, and the session goes on, in
+// the same window, its game taking its steps once the box is answered, the File menu
+// drawn closed behind the box. Either way a close request then quits it as ever. Once the
+// File menu stayed drawn open behind the box. Once the program quit first and showed its
+// box after the game had ended, then ended with a failing status; and once it took its
+// path from its program file's link after the file was replaced, which then names no file
+// ("<path> (deleted)"): every replacement was refused with that path and no such file,
+// even a good program; and once a program for another machine, or one cut short, passed
+// the look, and the session ended on an exec the system refused or a program that died at
+// once; and once a program whose entry point lay in no segment passed it and died once
+// the session was given up, and one whose interpreter's name was empty passed it and was
+// refused by the system only then.
 TEST_P(RestartTest, ARestartRunsWhatStandsAtTheProgramsPathOrIsRefusedAndTheSessionGoesOn) {
   const RestartRow& row = GetParam();
   own_program_file_ = row.own_program_file;

@@ -11,7 +11,8 @@
 // drives the game by its steps and pictures, never by the time a key is held. After every load the screen shows the
 // state's moment and the game answers the pad as it did there: in the room the player walks (the picture moves under
 // the held stick) and Start opens the pause, in the pause Start closes it, at the file select A opens the name page, in
-// the intro Start skips to the title. The program lives on throughout, restarted from its File menu too, and says
+// the intro Start skips to the title. A request that waits shows a notice of what it waits for over the game going on,
+// the menu drawn closed until its box. The program lives on throughout, restarted from its File menu too, and says
 // nothing of a state it could not load or a function it could not find.
 
 #include <gtest/gtest.h>
@@ -72,12 +73,10 @@ constexpr int kStatesRetraceRate = 120;
 // program sets none), at which a player meets the logos.
 enum class Rate { kTwiceTheConsoles, kTheConsoles };
 
-// Over the game window's top left, the menu bar, and the File menu's submenus as wide as
-// this right of their entries.
-constexpr int kMenuBarHeight = 24, kSubmenuWidth = 200;
 // Over the game window's top, the menu bar and under it the notice of a request that
-// waits (frontend/wait_notice.h), down to this.
-constexpr int kNoticeBottom = 64;
+// waits (frontend/wait_notice.h), down to this; over its top left, the File menu's
+// submenus as wide as this right of their entries.
+constexpr int kNoticeBottom = 64, kSubmenuWidth = 200;
 
 // Of the game picture's pixels, one in every kSampleStep each way is compared, and the
 // share that changed by more than the colour tolerance is the picture's movement. The
