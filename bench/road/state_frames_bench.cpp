@@ -15,12 +15,15 @@
 //                                   until the frame that took it (that one included; 0
 //                                   for the frame under way as it was queued), mean over
 //                                   the rounds; save_frames_max, load_frames_max the most
-//   save_ms, load_ms                the host time from the request until it was taken, in
-//                                   ms, mean; save_ms_max, load_ms_max the most
+//   save_ms, load_ms                the host time from the request until the step that
+//                                   took it let the game go on, in ms, mean; save_ms_max,
+//                                   load_ms_max the most
 //   save_stand_ms, load_stand_ms    the part of it from the begin of the step that took it
-//                                   (the game standing for the moment to be made; the
-//                                   copy of memory comes after), in ms, mean;
-//                                   save_stand_ms_max, load_stand_ms_max the most
+//                                   (the game standing for the state: its try, the load's
+//                                   check, the copy of memory and the load's adoption; a
+//                                   save's file comes after), in ms, mean;
+//                                   save_stand_ms_max, load_stand_ms_max the most, which
+//                                   kLongestTry and kLongestStandPastTry bound
 //   save_gap_ms, load_gap_ms        the longest time between two game steps from the last
 //                                   before the request to the first after the one that
 //                                   took it (the game's stand), in ms, mean;

@@ -376,7 +376,7 @@ void resume(bool restored) {
 // it has had its frames or its time, it is refused (a load told through the services, a
 // save answered NotSafe). A frame cut short by the quit refuses nothing.
 void not_taken(const Operation& operation, const std::string& why) {
-  if (!flight.requeue(!exit_requested()))
+  if (flight.requeue(!exit_requested()) == Flight::Untaken::kWaits)
     return;
   if (operation.load)
     tell_load_refused(why);
@@ -395,9 +395,6 @@ bool apply_load(uint8_t* rdram, const Operation& operation) {
     not_taken(operation, blocker);
     return false;
   }
-  // Taken once the moment is made and the image agrees with it: the copy that follows is
-  // the state's own, as a save's copy and its file are.
-  flight.moment_made();
   std::memcpy(rdram, load.image.get(), kSaveStateImageSize);
   if (load.has_code_state) {
     overlays::restore_loaded_sections(load.sections);
@@ -406,6 +403,8 @@ bool apply_load(uint8_t* rdram, const Operation& operation) {
   }
   if (state_services.adopt != nullptr)
     state_services.adopt(rdram, host_records);
+  // Taken before it is counted: whoever sees the count reads this wait.
+  flight.taken();
   loads_applied.fetch_add(1);
   flight.answer(SaveStateResult::Ok);
   return true;
@@ -416,11 +415,11 @@ bool apply_load(uint8_t* rdram, const Operation& operation) {
 // game still for several of its steps), the save answered once it is whole on the disk
 // or failed. Its image is kept for the next save's.
 void capture_and_write(uint8_t* rdram, const std::shared_ptr<Operation>& save) {
-  flight.moment_made();
   Capture taken = capture(rdram, take_kept_image());
+  flight.taken();
   saves_captured.fetch_add(1);
-  resume(false);
   flight.write();
+  resume(false);
   platform::start_thread([save, taken = std::move(taken)]() mutable {
     std::string why;
     const bool written = write_capture(save->save_path, taken, &why);

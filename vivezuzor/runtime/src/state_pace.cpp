@@ -7,23 +7,27 @@ namespace recomp {
 std::chrono::nanoseconds StatePace::step() const {
   if (frames_begun_ <= kPaceFrames)
     return std::chrono::nanoseconds(0);
-  return (frame_begins_.back() - frame_begins_.front()) / kPaceFrames;
+  std::chrono::nanoseconds own{0};
+  for (const Gap& gap : gaps_)
+    own += gap.whole - gap.held;
+  return own / kPaceFrames;
 }
 
 StatePace::Mark StatePace::mark_request() const {
   Mark mark{frames_begun_, Clock::now()};
   if (frames_begun_ <= kPaceFrames)
     return mark;
-  mark.pace = frame_begins_.back() - frame_begins_.front();
-  for (size_t i = 1; i < frame_begins_.size(); ++i)
-    mark.longest_step = std::max<std::chrono::nanoseconds>(mark.longest_step, frame_begins_[i] - frame_begins_[i - 1]);
+  for (const Gap& gap : gaps_) {
+    mark.pace += gap.whole;
+    mark.longest_step = std::max(mark.longest_step, gap.whole);
+  }
   return mark;
 }
 
 void StatePace::frame_begins(Mark* waiting) {
   const Clock::time_point now = Clock::now();
   if (frames_begun_ > 0) {
-    const std::chrono::nanoseconds gap = now - frame_begins_.back();
+    const std::chrono::nanoseconds gap = now - last_begin_;
     if (waiting != nullptr)
       waiting->longest_gap = std::max(waiting->longest_gap, gap);
     // The last operation's gaps end with the first frame after the one that took it.
@@ -31,16 +35,21 @@ void StatePace::frame_begins(Mark* waiting) {
       last_wait_.longest_gap = std::max(last_wait_.longest_gap, gap);
       last_wait_.gaps_whole = true;
     }
+    std::shift_left(gaps_.begin(), gaps_.end(), 1);
+    gaps_.back() = {gap, held_};
   }
-  std::shift_left(frame_begins_.begin(), frame_begins_.end(), 1);
-  frame_begins_.back() = now;
+  last_begin_ = now;
+  held_ = std::chrono::nanoseconds(0);
   ++frames_begun_;
 }
 
+void StatePace::let_go() { held_ = Clock::now() - last_begin_; }
+
 void StatePace::taken(const Mark& asked) {
   const Clock::time_point now = Clock::now();
-  last_wait_ = {frames_begun_ - asked.frame, now - asked.at, now - frame_begins_.back(), asked.pace, asked.longest_step,
-                asked.longest_gap,           false};
+  held_ = now - last_begin_;
+  last_wait_ = {frames_begun_ - asked.frame, now - asked.at,    held_, asked.pace,
+                asked.longest_step,          asked.longest_gap, false};
 }
 
 }  // namespace recomp

@@ -1054,6 +1054,77 @@ TEST(SaveState, EachTryIsGivenTheGamesStepAsTheFramesJustBeforeItWent) {
   });
 }
 
+// The frames that try a load the host does not bring to rest, as the game sees them. Each
+// try holds its frame as the OS services' try does (recomp/state_bounds.h): kSettleSteps
+// of the game's steps it is given, never less than kShortestTry nor more than kLongestTry;
+// the ninth comes to rest and takes the load, whose adoption takes 60 ms. Between two
+// frames the game steps on its own for 20 ms. Every try is given about the game's own
+// step, and no frame stands the game longer than the table lets one, the one that took
+// the load its whole stand, adoption included, as its wait tells. Paced by the frames'
+// whole gaps, each try was given the holds of the tries before it: the steps given grew
+// from 20 ms past 100 ms at the third try and on to 270 ms, every try from the fifth on
+// held the ceiling, and the frame that took the load stood past the table's bound.
+constexpr int kTriesBeforeRest = 8;
+constexpr std::chrono::milliseconds kAdoption{60};
+std::vector<std::chrono::nanoseconds> steps_given_to_tries;
+
+std::string settle_as_a_try(uint8_t*, std::chrono::nanoseconds game_step) {
+  steps_given_to_tries.push_back(game_step);
+  const std::chrono::nanoseconds time =
+      game_step.count() <= 0
+          ? std::chrono::nanoseconds(kLongestTry)
+          : std::clamp<std::chrono::nanoseconds>(game_step * kSettleSteps, kShortestTry, kLongestTry);
+  std::this_thread::sleep_for(time);
+  return std::string(steps_given_to_tries.size() <= kTriesBeforeRest ? "the host is busy" : "");
+}
+
+TEST(SaveState, TriesArePacedByTheGamesOwnStepsAndNoFrameStandsPastItsBound) {
+  EXPECT_CHILD_OK([] {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::chrono::milliseconds kOwnStep{20};
+    TempFolder folder;
+    const fs::path state = folder / "state.qvvtstate";
+    ASSERT_NO_FATAL_FAILURE(run_game_with_a_state(
+        state, {.settle = settle_as_a_try,
+                .adopt = [](uint8_t*, const std::vector<uint8_t>*) { std::this_thread::sleep_for(kAdoption); }}));
+    uint8_t* rdram = test_rdram();
+    // The game's steps on its own, from the end of one frame's state work to the next's
+    // begin (the first after the request its read of the state too), and the frames'
+    // stands, from the game's side.
+    std::vector<std::chrono::nanoseconds> own_steps, stands;
+    Clock::time_point ended = Clock::now();
+    const auto frame = [&] {
+      const Clock::time_point begun = Clock::now();
+      own_steps.push_back(begun - ended);
+      perform_queued_state(rdram);
+      ended = Clock::now();
+      stands.push_back(ended - begun);
+      std::this_thread::sleep_for(kOwnStep);
+    };
+    for (int before = 0; before < 5; ++before)
+      frame();
+    ASSERT_EQ(request_load_state(state), SaveStateResult::Ok);
+    own_steps.clear();
+    stands.clear();
+    while (loaded_state_count() == 0 && steps_given_to_tries.size() <= kTriesBeforeRest)
+      frame();
+    ASSERT_EQ(steps_given_to_tries.size(), kTriesBeforeRest + 1u);
+    ASSERT_EQ(loaded_state_count(), 1u);
+    const std::chrono::nanoseconds longest_own = *std::max_element(own_steps.begin(), own_steps.end());
+    for (size_t i = 0; i < steps_given_to_tries.size(); ++i) {
+      EXPECT_LE(steps_given_to_tries[i], longest_own + kShortestTry / 2)
+          << "try " << i + 1 << " was given " << steps_given_to_tries[i].count() / 1000000
+          << " ms, the game's own steps " << longest_own.count() / 1000000 << " ms at most";
+      EXPECT_LE(stands[i], kLongestTry + kLongestStandPastTry)
+          << "frame " << i + 1 << " stood " << stands[i].count() / 1000000 << " ms";
+    }
+    const StateWait taken = last_state_wait();
+    EXPECT_EQ(taken.frames, kTriesBeforeRest + 1u);
+    EXPECT_LE(taken.stand, stands.back());
+    EXPECT_GE(taken.stand, stands.back() - kAdoption / 2) << "the stand left the adoption out";
+  });
+}
+
 // What the OS services keep beside guest memory travels in the state as a block of
 // theirs: taken at the capture, it comes back, byte for byte, to the check and the
 // adoption of the load. A state of the form before it has none to give.

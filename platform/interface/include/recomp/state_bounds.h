@@ -7,12 +7,15 @@
 // has its value.
 //
 // A try holds one game frame while the host comes to rest for the state. Its time is
-// kSettleSteps of the game's steps as the frames just before it went, never shorter than
-// kShortestTry and never longer than kLongestTry; once it has had kShortestTry it also
-// ends when the VI Thread has run kSettleRetraces retraces since it began. Its waits end
-// at the quit. A request is tried at every game frame until one takes it; it is refused
-// at the first try that does not take it once kMostFramesTried frames have tried it or
-// kMostRequestWait has passed since it was asked for.
+// kSettleSteps of the game's own steps as the frames just before it went (the time the
+// tries before it held them left out, so that tries that cannot come to rest do not
+// lengthen the next), never shorter than kShortestTry and never longer than kLongestTry;
+// once it has had kShortestTry it also ends when the VI Thread has run kSettleRetraces
+// retraces since it began. Its waits end at the quit. No frame stands for a state longer
+// than kLongestTry and kLongestStandPastTry together. A request is tried at every game
+// frame until one takes it; it is refused at the first try that does not take it once
+// kMostFramesTried frames have tried it or kMostRequestWait has passed since it was asked
+// for.
 
 #include <chrono>
 #include <cstdint>
@@ -29,8 +32,9 @@ inline constexpr std::chrono::milliseconds kShortestTry{100};
 // cannot come to rest stands the game still for a moment only, and the game steps between
 // tries.
 inline constexpr std::chrono::milliseconds kLongestTry{250};
-// A try's time in the game's own steps, each as long as one of the three before the try:
-// a game that steps slowly has slow work under way, which a few of its steps let end.
+// A try's time in the game's own steps, each as long as one of the three before the try
+// less what a try held it: a game that steps slowly has slow work under way, which a few
+// of its steps let end.
 inline constexpr int kSettleSteps = 3;
 // The retraces a try that has had its floor may see the VI Thread run: four of the game's
 // steps at 30 a second, its own pace where its steps before the try were long.
@@ -71,8 +75,11 @@ inline constexpr std::chrono::milliseconds kMostAnswerWaitAtEnd{100};
 
 // --- What the road's tests hold the program to ---
 
-// The most a frame that takes a state stands for it, beyond its try's time: the looks of
-// the try's waits and the load's check of its image, on a machine busy at twice its cores.
+// The most a frame that tries a state stands for it, beyond its try's time: the looks of
+// the try's waits, and in the frame that takes it the load's check of its image, the copy
+// of guest memory (64 MiB, into the save's image or from the load's) and the load's
+// binding of its code and adoption, on a machine busy at twice its cores (the copy and
+// the rest a few milliseconds each there).
 inline constexpr std::chrono::milliseconds kLongestStandPastTry = 4 * kTryLook;
 
 }  // namespace recomp

@@ -80,9 +80,10 @@ void wait_until_states_written();
 struct StateServices {
   // On the game thread at a frame: holds back what the host would start for the guest
   // and lets what is under way end, within a try of a few of the game's retraces or of
-  // its steps (`game_step`: how long one took in the frames just before this one, 0
-  // before the game has had as many) and never past the program's quit. Empty once at
-  // rest; else what kept it from rest, and the operation waits for the next frame.
+  // its steps (`game_step`: how long one of the game's own steps took in the frames just
+  // before this one, what the tries held them left out; 0 before the game has had as
+  // many) and never past the program's quit. Empty once at rest; else what kept it from
+  // rest, and the operation waits for the next frame.
   std::string (*settle)(uint8_t* rdram, std::chrono::nanoseconds game_step) = nullptr;
   // After every settle: the host goes on. `restored` once a loaded image is in guest
   // memory, so that what the host held back for the timeline left behind is dropped.
@@ -107,16 +108,16 @@ uint64_t saved_state_count();
 
 // How the last operation taken went from its request to its frame: the game frames
 // that began from the request on until the one that took it (that one included; 0 when
-// it was taken by the frame under way as it was queued), the host time between, the
-// part of it the game stood for the moment to be made (from the begin of the frame that
-// took it until the host was at rest and the load's image agreed with it; the copy of
-// guest memory, into a save's image or from a load's, is the state's own and comes
-// after, as a save's file does),
-// how long the three game frames just before the request took (from the begin of the
-// first to the begin of the one after the third; 0 before the game has had as many) and
-// the longest of them, and the longest time between two game frames' begins from the
-// last before the request to the first after the one that took it, the gaps whole once
-// that frame has begun.
+// it was taken by the frame under way as it was queued), the host time from the request
+// until that frame had taken it and let the game go on, the part of it the game stood for
+// the state (from the begin of the frame that took it: the host brought to rest, the
+// load's image checked, guest memory copied into a save's image, or a load's copied over
+// it with its code bound and the services' adoption; a save's file comes after), how
+// long the three game frames just before the request took (from the begin of the first
+// to the begin of the one after the third; 0 before the game has had as many) and the
+// longest of them, and the longest time between two game frames' begins from the last
+// before the request to the first after the one that took it, the gaps whole once that
+// frame has begun.
 struct StateWait {
   uint64_t frames = 0;
   std::chrono::nanoseconds time{0};
