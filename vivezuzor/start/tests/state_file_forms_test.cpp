@@ -66,6 +66,16 @@ void write_version_3_state(const fs::path& path, const std::vector<uint8_t>& ima
   write(trailer);
 }
 
+// B: takes each message of queue 0 and logs it as "B took <message>".
+uint32_t add_receiver(EventLog& log) {
+  return add_entry([&log](uint8_t* r, uint32_t) {
+    for (;;) {
+      guest_queue_receive(r, queue_record(0), kReceived, kBlock);
+      log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
+    }
+  });
+}
+
 std::vector<std::string> refusals;
 
 // The save-state services as the program installs them, each refusal kept in `refusals`,
@@ -103,12 +113,7 @@ TEST(StateFileForms, AVersion3StateLoadedWhileThisRunsTimersAreArmedKeepsThoseIt
     uint64_t loads = 0;
     std::vector<ArmedTimer> armed_before_load, armed_after_load, armed_timers_at_end;
     bool old_timers_ran = false, woke_after_load = false;
-    const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
-      for (;;) {
-        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
-        log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
-      }
-    });
+    const uint32_t b_entry = add_receiver(log);
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
       start_receiver_and_clocks(r, b_entry);
       start_with_state_services(r);
@@ -178,12 +183,7 @@ TEST(StateFileForms, AVersion3StateThatWouldDropTheTimerAThreadWaitsOnIsRefused)
     uint64_t loads = 0;
     std::vector<ArmedTimer> armed_after_load;
     bool woke_before_load = false, woke_after_load = false;
-    const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
-      for (;;) {
-        guest_queue_receive(r, queue_record(0), kReceived, kBlock);
-        log.add("B took " + std::to_string(guest::load<uint32_t>(r, kReceived)));
-      }
-    });
+    const uint32_t b_entry = add_receiver(log);
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
       start_receiver_and_clocks(r, b_entry);
       start_with_state_services(r);
