@@ -885,7 +885,9 @@ TEST_F(ProgramSaveStates, ALoadRefusedAtItsFramesLeavesTheGameAnsweringThePad) {
 // left behind drawn over, the state's memory shown as a picture, or a black one. The
 // battle comes as the player runs from the room into its enemy; the title is saved as
 // soon as it shows, and its state loaded is left before the title's wait for a press
-// runs out.
+// runs out. The room is saved once its status bar has slid in, as the game does when
+// the player stands a while: saved sooner, the room left at a later load showed the bar
+// coming in, a picture of neither moment as the room was learnt.
 TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRestores) {
   enum : int { kFileSelect = 1, kRoom = 2, kPause = 3, kBattle = 4, kTitle = 5 };
   ASSERT_TRUE(display_.running()) << "Xvfb could not be started";
@@ -898,6 +900,7 @@ TEST_F(ProgramSaveStates, EveryPictureALoadShowsIsTheMomentItLeavesOrTheOneItRes
   ASSERT_EQ(save(kFileSelect), "");
   const Moment file_select = moment("the file select");
   ASSERT_EQ(road_.follow_road("the file menu", "the file's room"), "") << read_file(log_);
+  ASSERT_EQ(road_.wait_for(room_with_its_status_bar()), "") << read_file(log_);
   ASSERT_EQ(stand(), "");
   ASSERT_EQ(save(kRoom), "");
   const Moment room = moment("the room");

@@ -32,6 +32,9 @@ inline constexpr uint8_t kPlainJumpIconColour[3] = {248, 64, 32};
 inline constexpr uint8_t kBadgeJumpIconColour[3] = {32, 200, 248};
 inline constexpr uint8_t kStrategyIconColour[3] = {248, 168, 96};
 inline constexpr uint8_t kStrategyGreyedIconColour[3] = {120, 120, 120};
+// Where the status bar at rest shows the middle of its HP emblem in the game's picture,
+// in battle and in the field alike.
+inline constexpr int kHpIconCentreX = 34, kHpIconCentreY = 31;
 // The status bar's digits, each in a colour of its own, so that the picture shows which
 // digit stands where.
 inline constexpr uint8_t kDigitColours[10][3] = {{64, 0, 0},  {0, 64, 0},   {0, 0, 64},   {64, 64, 0},  {64, 0, 64},

@@ -158,4 +158,14 @@ Stop battle_command_menu() {
            {205, 170, road::colour16(road::kEnemyColour)}}};
 }
 
+Stop room_with_its_status_bar() {
+  namespace road = guest::testing::road;
+  const auto& hp = road::kHpIconColour;
+  Stop room = road_stop("the file's room");
+  room.name = "the file's room with its status bar";
+  room.file = "road_program_room_status_bar";
+  room.probes.push_back({road::kHpIconCentreX, road::kHpIconCentreY, {hp[0], hp[1], hp[2]}});
+  return room;
+}
+
 }  // namespace frontend::testing::program_road

@@ -66,6 +66,11 @@ std::vector<Stop> road_stops();
 // the battle stands them.
 Stop battle_command_menu();
 
+// The file's room once the player has stood still in it for a while: the status bar,
+// which the game slides in after its idle frames and keeps shown while the player stands,
+// at rest with its HP emblem in its colour, over the room's floor.
+Stop room_with_its_status_bar();
+
 // The road's stop named `name` ("the title screen"): the stops are looked up by their
 // names, never by their places, which a new stop changes. A name no stop has, or more
 // than one has, throws, naming it.

@@ -39,11 +39,11 @@ std::vector<Probe> actor_probes(uint8_t* rdram) {
   return probes;
 }
 
-// Its emblem at (34, 31) and the player's HP over its most HP (the bar's shown HP counts
+// Its emblem at its centre and the player's HP over its most HP (the bar's shown HP counts
 // toward the player's), each number's digits 8 pixels apart from (68, 34) and (94, 34),
 // a number under 10 without its leading zero.
 std::vector<Probe> hp_probes(uint8_t* rdram) {
-  std::vector<Probe> probes = {{34, 31, rgb(road_data::kHpIconColour)}};
+  std::vector<Probe> probes = {{road_data::kHpIconCentreX, road_data::kHpIconCentreY, rgb(road_data::kHpIconColour)}};
   const auto number = [&](uint32_t x, int32_t value) {
     if (value >= 10)
       probes.push_back({x, 34, rgb(road_data::kDigitColours[value / 10 % 10])});
