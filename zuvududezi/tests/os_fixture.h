@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -155,6 +156,15 @@ inline void start_receiver_and_clocks(uint8_t* rdram, uint32_t receiver) {
 // The part of guest memory a save state holds, and a copy of it.
 inline constexpr size_t kStateImageSize = 0x4000000;
 inline std::vector<uint8_t> image_of(const uint8_t* rdram) { return {rdram, rdram + kStateImageSize}; }
+
+// What the load's check named for each edited image, against each case's `expected`,
+// reported under the case's `name`.
+template <class Cases>
+void expect_named(const std::vector<std::string>& named, const Cases& cases) {
+  ASSERT_EQ(named.size(), std::size(cases));
+  for (size_t i = 0; i < named.size(); ++i)
+    EXPECT_EQ(named[i], cases[i].expected) << cases[i].name;
+}
 
 // On the guest thread holding the turn: delivers host messages, each followed by a
 // pre-emption check, until the condition holds; false after a limit only a hang reaches.

@@ -446,9 +446,7 @@ TEST(RestoredState, EveryRecordAndListAnEditedImageLinksIsChecked) {
     });
     boot_first_thread(rdram, a_entry);
     s.expect_log(Log{"took 7", "took 8"});
-    ASSERT_EQ(named.size(), std::size(cases));
-    for (size_t i = 0; i < named.size(); ++i)
-      EXPECT_EQ(named[i], cases[i].expected) << cases[i].name;
+    expect_named(named, cases);
   });
 }
 

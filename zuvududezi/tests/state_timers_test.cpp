@@ -287,9 +287,7 @@ TEST(TimersAndStates, AStateWhoseTimerRecordsAreBrokenIsRefusedWithTheReason) {
     });
     boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    ASSERT_EQ(named.size(), std::size(cases));
-    for (size_t i = 0; i < named.size(); ++i)
-      EXPECT_EQ(named[i], cases[i].expected) << cases[i].name;
+    expect_named(named, cases);
     EXPECT_EQ(records_of(adopted), std::vector<uint32_t>{timer});
   });
 }
@@ -450,9 +448,7 @@ TEST(TimersAndStates, AStateWithoutTimerRecordsIsRefusedWhereAThreadWaitsOnATime
     });
     boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    ASSERT_EQ(named.size(), std::size(cases));
-    for (size_t i = 0; i < named.size(); ++i)
-      EXPECT_EQ(named[i], cases[i].expected) << cases[i].name;
+    expect_named(named, cases);
   });
 }
 
